@@ -1,0 +1,31 @@
+#pragma once
+// The data file: seven blocks of fixed sizes in a fixed order, no header.
+#include <cstdint>
+
+constexpr uint32_t font_strip_size = 5760;
+constexpr uint32_t spare_block_size = 307200;
+constexpr uint32_t spare_buffer_size = 307220;  // 20 bytes more than is read
+constexpr uint32_t music_module_size = 38120;
+constexpr uint32_t background_image_size = 308507;
+constexpr uint32_t closing_picture_size = 921644;
+constexpr uint32_t title_picture_size = 921644;
+constexpr uint32_t texture_image_size = 66322;
+constexpr uint32_t data_pack_size = 2569197;
+
+// The block buffers; allocated once by allocate_blocks and never freed.
+extern uint8_t* BackgroundImage;
+extern uint8_t* SpareBlock;
+extern uint8_t* TitlePicture;
+extern uint8_t* ClosingPicture;
+extern uint8_t* TextureImage;
+extern uint8_t* MusicModule;
+extern uint8_t* FontStrip;
+
+// Allocates the seven buffers in start-up order (background first, font last).
+void allocate_blocks();
+
+// Fills the buffers from the named file in the working directory. Each buffer
+// is cleared first, so a short file leaves zeros; bytes past the seventh
+// block are never read. A file that cannot be opened ends the program through
+// fatal_exit with "Error reading data, get a fresh copy."
+void load_data_pack(const char* file_name);

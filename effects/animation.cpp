@@ -1,0 +1,5 @@
+#include "effects/animation.h"
+
+uint8_t wave_angle = 0;
+uint8_t snake_angle = 0;
+int32_t snake_x = 0;

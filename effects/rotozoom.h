@@ -1,0 +1,21 @@
+#pragma once
+// The texture rotated and zoomed across the screen, seen through the
+// background's key pixels (green byte 0xBE).
+#include <cstdint>
+
+extern uint32_t roto_origin_u;   // 8.8 fixed point, wraps at 2^32
+extern uint32_t roto_origin_v;   // 8.8 fixed point, wraps at 2^32
+extern uint32_t roto_zoom;       // screen pixel length in 1/256 texel, 149..351
+extern int32_t roto_zoom_step;   // -1 or +1
+extern uint8_t roto_angle;       // 256 steps a turn
+extern int32_t roto_angle_step;  // 1
+
+// Start values: origin (0x8000, 0), zoom 275 falling, angle 0 turning by 1.
+void init_rotozoom_state();
+
+// Draws rows 0-179 at key pixels and rows 420-479 everywhere; advances snake_angle.
+void rotozoom_draw(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t angle);
+// Draws with the current state, then turns and zooms.
+void rotozoom_step();
+// Copies every non-key Background pixel over the Frame; resets the origin to (640, 480).
+void composite_background();

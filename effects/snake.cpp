@@ -1,0 +1,4 @@
+#include "effects/snake.h"
+
+void draw_square(int32_t, int32_t, int32_t, int32_t) {}
+void draw_snake() {}

@@ -1,0 +1,130 @@
+#include "intro/driver.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "assets/data_pack.h"
+#include "assets/images.h"
+#include "display/presenter.h"
+#include "effects/animation.h"
+#include "effects/boxes.h"
+#include "effects/rotozoom.h"
+#include "effects/snake.h"
+#include "effects/trig_tables.h"
+#include "music/music.h"
+#include "text/font_writer.h"
+#include "text/text_pages.h"
+
+const char intro_title[] = " ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )";
+
+int32_t fade_level = 0;
+int32_t opening_low = 0;
+int32_t opening_high = 0;
+int32_t closing_low = 0;
+int32_t closing_high = 0;
+
+namespace {
+
+constexpr int32_t fade_frames = 256;
+constexpr int32_t opening_frames = 60;
+constexpr int32_t closing_frames = 200;
+constexpr int32_t still_frames = 100;
+
+void fade_in() {
+  for (int32_t k = 1; k <= fade_frames; ++k) {
+    fade_level += 2;
+    for (int32_t s = 0; s < frame_height; ++s) copy_picture_row_clamped(TitlePicture, s, fade_level);
+    display_present(Frame);
+  }
+}
+
+void opening() {
+  for (int32_t k = 1; k <= opening_frames; ++k) {
+    opening_low -= 4;
+    opening_high += 4;
+    frame_step();
+    draw_picture_bands(TitlePicture, opening_low, opening_high);
+    display_present(Frame);
+  }
+}
+
+}  // namespace
+
+void draw_picture_bands(const uint8_t* picture, int32_t low, int32_t high) {
+  for (int32_t s = 0; s < low; ++s) copy_picture_row(picture, s);
+  for (int32_t s = frame_height - 1; s > high; --s) copy_picture_row(picture, s);
+}
+
+void frame_step() {
+  if (snake_x > 480) snake_x -= 5;
+  rotozoom_step();
+  snake_angle += 1;
+  wave_angle += 1;
+  draw_boxes();
+  composite_background();
+  draw_snake();
+}
+
+void frame_step_with_text() {
+  frame_step();
+  page_frames += 1;
+  page_timer();
+  draw_text_page();
+}
+
+void exit_sequence() {
+  for (int32_t k = 1; k <= closing_frames; ++k) {
+    closing_low += 2;
+    closing_high -= 2;
+    frame_step_with_text();
+    draw_picture_bands(ClosingPicture, closing_low, closing_high);
+    display_present(Frame);
+  }
+  for (int32_t i = 0; i < still_frames; ++i) {
+    display_present(Frame);
+    music_set_volume(100 - i);
+  }
+}
+
+int32_t intro_main() {
+  allocate_blocks();
+  load_data_pack("data.qvx");
+  snake_x = 820;
+  build_trig_tables();
+  init_rotozoom_state();
+  init_text_colours();
+  init_box_layout();
+  snake_angle = 0;
+  wave_angle = 0;
+  closing_low = -2;
+  closing_high = 482;
+  decode_indexed_images();
+  if (!music_open()) return 1;
+  if (display_open(intro_title, frame_width, frame_height) == 0) return 1;
+  music_start_output();
+  init_text_pages();
+  opening_low = 250;
+  opening_high = 230;
+
+  fade_in();
+  music_play();
+  opening();
+  for (;;) {
+    frame_step_with_text();
+    display_present(Frame);
+  }
+}
+
+void fatal_exit(const char* message) {
+  std::fprintf(stderr, "%s\n", message);
+  std::fflush(stderr);
+  display_report(message);
+  music_free();
+  std::exit(0);
+}
+
+void end_process(int status) {
+  music_free();
+  std::fflush(stdout);
+  std::exit(status);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The intro's start-up, timeline and ending. The timeline keeps no clock:
+// every phase counts frames, one frame per display_present call.
+#include <cstdint>
+
+extern const char intro_title[];
+
+// Band state of the title picture's opening and the closing picture's close.
+extern int32_t fade_level;    // 0, then 2, 4, ..., 512 over the fade-in
+extern int32_t opening_low;   // 250, -4 per opening frame
+extern int32_t opening_high;  // 230, +4 per opening frame
+extern int32_t closing_low;   // -2, +2 per drawn exit frame
+extern int32_t closing_high;  // 482, -2 per drawn exit frame
+
+// The program's entry. Returns 1 when the audio library has another version
+// or the display cannot be opened; otherwise it never returns.
+int32_t intro_main();
+
+// Draws one frame of the scene and advances its state.
+void frame_step();
+// frame_step, then the text pages.
+void frame_step_with_text();
+// The 200 closing frames and the 100 still frames of the volume fade.
+void exit_sequence();
+
+// Draws the bands of a 24-bit picture: the bottom `low` rows and the top
+// 479 - high rows, bottom band first.
+void draw_picture_bands(const uint8_t* picture, int32_t low, int32_t high);
+
+// Reports the message (standard error, and a message box where a display is
+// available), releases the music and ends the process with status 0.
+[[noreturn]] void fatal_exit(const char* message);
+
+// Stops the sound output and ends the process with the given status.
+[[noreturn]] void end_process(int status);

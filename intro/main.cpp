@@ -1,0 +1,3 @@
+#include "intro/driver.h"
+
+int main() { return intro_main(); }

@@ -1,0 +1,13 @@
+#pragma once
+// One row of bitmap text into the Frame, with "[" and "]" switching the ink.
+#include <cstdint>
+
+extern uint32_t highlight_colour;  // blue 0x29, green 0x10, red 0xF5
+extern uint32_t normal_colour;     // black
+extern uint32_t current_colour;    // carries over between rows and frames
+
+void init_text_colours();
+// Stores colour at column x of row y; the caller keeps (x, y) inside the Frame.
+void put_pixel(int32_t x, int32_t y, uint32_t colour);
+// Draws the characters before the first "$", 13 pixels apart, from pen x at row y.
+void draw_text_line(const char* row, int32_t x, int32_t y);
