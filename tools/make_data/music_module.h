@@ -1,0 +1,7 @@
+#pragma once
+// The intro's music: a tracker module composed from the score kept beside
+// this file, with synthesized samples. At most 38120 bytes.
+#include <cstdint>
+#include <vector>
+
+std::vector<uint8_t> make_music_module();
