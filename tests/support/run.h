@@ -1,0 +1,17 @@
+#pragma once
+// Running the real programs from the tests.
+#include <string>
+#include <vector>
+
+struct RunResult {
+  int status = -1;     // exit status, or 128 + signal
+  std::string errors;  // what the program wrote on standard error
+};
+
+// Runs args[0] with its arguments in the folder dir and waits for it.
+RunResult run_program(const std::vector<std::string>& args, const std::string& dir);
+
+// A new empty folder under the temporary directory.
+std::string make_temp_dir();
+
+bool file_exists(const std::string& path);
