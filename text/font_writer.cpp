@@ -1,9 +1,74 @@
 #include "text/font_writer.h"
 
-uint32_t highlight_colour = 0;
-uint32_t normal_colour = 0;
-uint32_t current_colour = 0;
+#include "assets/data_pack.h"
+#include "assets/images.h"
 
-void init_text_colours() {}
-void put_pixel(int32_t, int32_t, uint32_t) {}
-void draw_text_line(const char*, int32_t, int32_t) {}
+uint32_t highlight_colour = 0;  // ink between "[" and "]"
+uint32_t normal_colour = 0;     // ink of all other text
+uint32_t current_colour = 0;    // the ink in use; only "[" and "]" change it
+
+namespace {
+
+constexpr int32_t strip_width = 640;  // bytes a strip row; 9 rows
+constexpr int32_t glyph_width = 12;
+constexpr int32_t glyph_height = 9;
+constexpr int32_t pen_step = 13;
+constexpr int32_t no_glyph = -1;
+
+// Strip column of the character's cell, or no_glyph when the font has none.
+int32_t glyph_column(char ch) {
+  if (ch >= 'a' && ch <= 'z') return 13 * (ch - 'a');
+  if (ch >= '0' && ch <= '9') return 338 + 13 * (ch - '0');
+  switch (ch) {
+    case '#': return 468;
+    case '!': return 481;
+    case '?': return 494;
+    case '-': return 507;
+    case '.': return 520;
+    case '@': return 533;
+    case '/': return 546;
+    case ':': return 572;
+    case '_': return 585;
+    case '^': return 598;
+    case ')': return 611;
+    default: return no_glyph;
+  }
+}
+
+// Ink pixels left of, right of, above or below the Frame are dropped, so no
+// row can write outside it wherever it is drawn.
+void draw_glyph(int32_t column, int32_t pen, int32_t y) {
+  for (int32_t r = 0; r < glyph_height; ++r) {
+    const int32_t screen_y = y + r;
+    if (screen_y < 0 || screen_y >= frame_height) continue;
+    const uint8_t* strip_row = FontStrip + r * strip_width + column;
+    for (int32_t j = 0; j < glyph_width; ++j) {
+      const int32_t screen_x = pen + j;
+      if (strip_row[j] != 0 && screen_x >= 0 && screen_x < frame_width) {
+        put_pixel(screen_x, screen_y, current_colour);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void init_text_colours() {
+  normal_colour = 0;
+  current_colour = normal_colour;
+  highlight_colour = 0x00F51029;  // blue 0x29, green 0x10, red 0xF5
+}
+
+void put_pixel(int32_t x, int32_t y, uint32_t colour) { Frame[y * frame_width + x] = colour; }
+
+void draw_text_line(const char* row, int32_t x, int32_t y) {
+  int32_t pen = x;
+  for (const char* ch = row; *ch != '$'; ++ch) {
+    if (*ch == '[') current_colour = highlight_colour;
+    if (*ch == ']') current_colour = normal_colour;
+    // Space, the brackets and characters the font lacks leave their cell blank.
+    const int32_t column = glyph_column(*ch);
+    if (column != no_glyph) draw_glyph(column, pen, y);
+    pen += pen_step;
+  }
+}
