@@ -1,7 +1,8 @@
 #pragma once
 // What the two SDL presenters share: SDL's video start-up, the converter for
 // a window's pixel format, the event pump, the 60-frames-a-second pace, the
-// window's icon and class name, and the frame conversion into locked pixels.
+// window's icon and class name, the frame conversion into locked pixels and
+// the message box.
 #include <SDL.h>
 
 #include <cstdint>
@@ -12,16 +13,19 @@
 // class name to the title before any window exists.
 bool sdl_video_start(const char* title);
 
-// The converter for the window's pixel format (storage size in bits and the
-// red, green and blue masks), or nullptr when none handles it. The SDL format
-// found is stored in *format.
+// The converter for the window's pixel format (storage size in bits, so a
+// 5-5-5 format counts 16, and the red, green and blue masks), or nullptr when
+// none handles it or the format is not plain RGB. The SDL format found is
+// stored in *format.
 RowConverter converter_for_window(SDL_Window* window, Uint32* format);
 
 // Hands every pending event to window_proc, until none is left.
 void pump_events(void (*window_proc)(const SDL_Event& event));
 
 // Waits for the next 1/60 s deadline on a monotonic clock; deadlines advance
-// by exactly 1/60 s so the pace never drifts. A late frame restarts the pace.
+// by exactly 1/60 s so the pace never drifts. A frame more than a frame late
+// (after a pause, a skipped stretch or a slow machine) restarts the pace from
+// now instead of hurrying to catch up.
 void pace_frame();
 
 // Sets the window's 32 x 32, 16-colour icon.
@@ -30,6 +34,10 @@ void set_window_icon(SDL_Window* window);
 // Converts every row of a width x height frame into pixels with the given pitch.
 void convert_frame(RowConverter converter, const uint32_t* frame, int32_t width, int32_t height,
                    uint8_t* pixels, int pitch);
+
+// Shows the message in a modal box titled "QVX IV Invitation" where a display
+// is available (it returns once the user dismisses it); nothing otherwise.
+void show_message(const char* message);
 
 // Stops SDL's video subsystem; safe when it never started.
 void sdl_video_stop();

@@ -1,0 +1,175 @@
+// The full-screen presenter: the display taken over at 640 x 480 where the
+// screen offers such a mode, otherwise the picture scaled up on the desktop's
+// own mode, 4:3 kept, black around it.
+#include "display/presenter.h"
+#include "display/sdl_shared.h"
+
+#include <initializer_list>
+
+namespace {
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;  // streaming, in the window's own pixel format
+RowConverter converter = nullptr;
+Uint32 pixel_format = SDL_PIXELFORMAT_UNKNOWN;
+int32_t frame_width = 0;   // pixels
+int32_t frame_height = 0;  // pixels
+
+// Active while the window has the keyboard focus and is not minimised.
+bool has_focus = false;
+bool minimised = false;
+
+// Set by the renderer's reset events; mended on the next shown frame.
+bool textures_lost = false;
+bool device_lost = false;
+
+// A 640 x 480 display mode with the given storage size in bits, if the
+// display lists one.
+bool find_display_mode(int bits, SDL_DisplayMode* found) {
+  int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+    if (mode.w == frame_width && mode.h == frame_height &&
+        static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8 == bits) {
+      *found = mode;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Full screen at 640 x 480 at 32, 24 or 16 bits, else on the desktop's mode.
+bool go_full_screen() {
+  for (int bits : {32, 24, 16}) {
+    SDL_DisplayMode mode;
+    if (!find_display_mode(bits, &mode)) continue;
+    if (SDL_SetWindowDisplayMode(window, &mode) == 0 &&
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0)
+      return true;
+    break;
+  }
+  return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+bool make_texture() {
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  texture = SDL_CreateTexture(renderer, pixel_format, SDL_TEXTUREACCESS_STREAMING, frame_width,
+                              frame_height);
+  textures_lost = false;
+  return texture != nullptr;
+}
+
+bool make_renderer() {
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  texture = nullptr;
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  // No vsync: the pace is our own clock, which holds 60 frames a second
+  // whatever the refresh rate.
+  renderer = SDL_CreateRenderer(window, -1, 0);
+  device_lost = false;
+  return renderer != nullptr;
+}
+
+// Where the picture goes: the whole output when the mode switch gave
+// 640 x 480, otherwise as large as fits with 4:3 kept, centred. The window's
+// size is read back every frame, since a display may ignore the switch.
+SDL_Rect picture_place(int output_width, int output_height) {
+  SDL_Rect place{0, 0, output_width, output_height};
+  if (static_cast<int64_t>(output_width) * frame_height <=
+      static_cast<int64_t>(output_height) * frame_width)
+    place.h = static_cast<int>(static_cast<int64_t>(output_width) * frame_height / frame_width);
+  else
+    place.w = static_cast<int>(static_cast<int64_t>(output_height) * frame_width / frame_height);
+  place.x = (output_width - place.w) / 2;
+  place.y = (output_height - place.h) / 2;
+  return place;
+}
+
+void window_proc(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: has_focus = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: has_focus = false; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
+        case SDL_WINDOWEVENT_CLOSE: presenter_close();
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      // Auto-repeats count; with Alt held a key belongs to the system.
+      if (event.key.keysym.sym == SDLK_ESCAPE && (event.key.keysym.mod & KMOD_ALT) == 0)
+        presenter_escape();
+      break;  // every other key is swallowed
+    case SDL_QUIT: presenter_close();
+    case SDL_RENDER_TARGETS_RESET: textures_lost = true; break;
+    case SDL_RENDER_DEVICE_RESET: device_lost = true; break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+int32_t display_open(const char* title, int32_t width, int32_t height) {
+  frame_width = width;
+  frame_height = height;
+  if (!sdl_video_start(title)) return 0;
+  window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                            SDL_WINDOW_HIDDEN);
+  if (window == nullptr) return 0;
+  set_window_icon(window);
+  if (!go_full_screen()) return 0;
+  SDL_ShowWindow(window);
+  SDL_ShowCursor(SDL_DISABLE);
+  // Scaled pictures keep their pixels square and sharp.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (!make_renderer()) return 0;
+  // The renderer may give the window another visual: read the format after it.
+  converter = converter_for_window(window, &pixel_format);
+  if (converter == nullptr) return 0;
+  return make_texture() ? 1 : 0;
+}
+
+int32_t display_present(const uint32_t* frame) {
+  pump_events(window_proc);
+  if (!has_focus || minimised) {
+    SDL_Delay(1);
+    return 1;
+  }
+  if (device_lost && !make_renderer()) return 0;
+  if ((textures_lost || texture == nullptr) && !make_texture()) return 0;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return 0;
+  convert_frame(converter, frame, frame_width, frame_height, static_cast<uint8_t*>(pixels), pitch);
+  SDL_UnlockTexture(texture);
+  int output_width = 0, output_height = 0;
+  SDL_GetRendererOutputSize(renderer, &output_width, &output_height);
+  SDL_Rect place = picture_place(output_width, output_height);
+  if (place.w != output_width || place.h != output_height) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
+  SDL_RenderCopy(renderer, texture, nullptr, &place);
+  SDL_RenderPresent(renderer);
+  pace_frame();
+  return 1;
+}
+
+void display_close() {
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  texture = nullptr;
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  renderer = nullptr;
+  if (window != nullptr) SDL_DestroyWindow(window);
+  window = nullptr;
+  sdl_video_stop();
+}
+
+void display_report(const char* message) { show_message(message); }

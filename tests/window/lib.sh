@@ -1,0 +1,193 @@
+# A bash library for tests that run the real programs in a real X window.
+# Source it from a test script (bash, not sh); every helper fails the test
+# with a message through win_fail.
+#
+#   win_setup                   Makes a private temp dir ($WIN_TMP) and a trap
+#                               that stops everything started here on exit.
+#   win_start_x N DEPTH [WxH]   Starts Xvfb on display :N (default size 640x480)
+#                               and waits until it answers; exports DISPLAY=:N.
+#   win_start_wm                Starts openbox on $DISPLAY and waits until it runs.
+#   win_run DIR NAME CMD...     Starts CMD in folder DIR in the background, its
+#                               standard output and error in $WIN_TMP/NAME.out and
+#                               $WIN_TMP/NAME.err; its pid in $WIN_PID. CMD inherits
+#                               the environment, so set SDL_AUDIODRIVER first.
+#   win_wait_exit PID SECONDS   Waits for a program started by win_run to end and
+#                               sets $WIN_STATUS to its exit status (124, and the
+#                               program is stopped, when it still runs after
+#                               SECONDS). Call it directly, never inside $(...):
+#                               only the shell that started a program can wait.
+#   win_running PID             True while the process lives.
+#   win_find_window TITLE [S]   Sets $WIN_WINDOW to the id of the visible window
+#                               named exactly TITLE (taken literally), waiting up
+#                               to S seconds (default 10). The id is only taken once
+#                               it has stayed the same for half a second: SDL
+#                               recreates its X window when a renderer is made.
+#   win_window_count TITLE      Prints how many windows are named exactly TITLE.
+#   win_key ID KEY...           Sends key presses (xdotool key names) to window ID.
+#   win_close ID                Sends a close request (as a window manager's close
+#                               button does); needs win_start_wm.
+#   win_screenshot FILE         Writes the whole screen as a 24-bit PNG.
+#   win_geometry ID             Prints "X Y WIDTH HEIGHT" of the window.
+#   win_stop PID                Ends a process started here (TERM, then KILL).
+#   win_fail MESSAGE            Prints the message and the programs' logs; exits 1.
+#   win_sleep SECONDS           Sleeps (fractions allowed).
+#
+# Values come back in globals ($WIN_PID, $WIN_STATUS, $WIN_WINDOW) so that a
+# failure ends the test itself rather than a subshell.
+#
+# Every process started through the library is stopped by its pid at exit,
+# newest first; nothing is stopped by name.
+
+WIN_PIDS=()
+WIN_TMP=""
+WIN_PID=""
+WIN_STATUS=""
+WIN_WINDOW=""
+
+win_fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$WIN_TMP" ]; then
+    for log in "$WIN_TMP"/*.out "$WIN_TMP"/*.err; do
+      [ -s "$log" ] || continue
+      echo "--- $(basename "$log")" >&2
+      tail -n 20 "$log" >&2
+    done
+  fi
+  exit 1
+}
+
+win_sleep() { sleep "$1"; }
+
+win_running() { kill -0 "$1" 2>/dev/null; }
+
+win_stop() {
+  local pid=$1 i
+  win_running "$pid" || { wait "$pid" 2>/dev/null; return 0; }
+  kill -TERM "$pid" 2>/dev/null
+  for i in $(seq 50); do
+    win_running "$pid" || break
+    sleep 0.1
+  done
+  win_running "$pid" && kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 0
+}
+
+win_cleanup() {
+  local i
+  for ((i = ${#WIN_PIDS[@]} - 1; i >= 0; i--)); do win_stop "${WIN_PIDS[i]}"; done
+  WIN_PIDS=()
+  [ -n "$WIN_TMP" ] && rm -rf "$WIN_TMP"
+}
+
+win_setup() {
+  WIN_TMP=$(mktemp -d "${TMPDIR:-/tmp}/qvx-window-XXXXXX") || win_fail "cannot make a temp dir"
+  trap win_cleanup EXIT
+  trap 'exit 130' INT TERM
+}
+
+win_start_x() {
+  local number=$1 depth=$2 size=${3:-640x480} i
+  if [ -e "/tmp/.X${number}-lock" ]; then
+    local owner
+    owner=$(tr -d ' ' <"/tmp/.X${number}-lock" 2>/dev/null)
+    if [ -n "$owner" ] && kill -0 "$owner" 2>/dev/null; then
+      win_fail "display :$number is already in use (pid $owner)"
+    fi
+    rm -f "/tmp/.X${number}-lock" "/tmp/.X11-unix/X${number}"
+  fi
+  Xvfb ":$number" -screen 0 "${size}x${depth}" -nolisten tcp -noreset \
+    >"$WIN_TMP/xvfb.out" 2>"$WIN_TMP/xvfb.err" &
+  WIN_PIDS+=($!)
+  local xvfb=$!
+  export DISPLAY=":$number"
+  for i in $(seq 100); do
+    win_running "$xvfb" || win_fail "Xvfb :$number did not start"
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  win_fail "Xvfb :$number did not answer"
+}
+
+win_start_wm() {
+  local i
+  openbox --sm-disable >"$WIN_TMP/openbox.out" 2>"$WIN_TMP/openbox.err" &
+  WIN_PIDS+=($!)
+  local wm=$!
+  for i in $(seq 100); do
+    win_running "$wm" || win_fail "openbox did not start"
+    wmctrl -m >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  win_fail "openbox did not come up"
+}
+
+win_run() {
+  local dir=$1 name=$2
+  shift 2
+  (cd "$dir" && exec "$@") >"$WIN_TMP/$name.out" 2>"$WIN_TMP/$name.err" &
+  WIN_PID=$!
+  WIN_PIDS+=($WIN_PID)
+}
+
+win_wait_exit() {
+  local pid=$1 seconds=$2 i
+  for ((i = 0; i < seconds * 20; i++)); do
+    win_running "$pid" || break
+    sleep 0.05
+  done
+  if win_running "$pid"; then
+    win_stop "$pid"
+    WIN_STATUS=124
+    return 0
+  fi
+  wait "$pid"
+  WIN_STATUS=$?
+}
+
+# The title as an anchored extended regular expression matching it literally.
+win_title_pattern() {
+  printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\\.^$*+?(){}|/]/\\&/g')"
+}
+
+win_find_window() {
+  local title=$1 seconds=${2:-10} pattern id last="" since=0 i
+  pattern=$(win_title_pattern "$title")
+  for ((i = 0; i < seconds * 10; i++)); do
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | tail -n 1)
+    if [ -n "$id" ] && [ "$id" = "$last" ]; then
+      since=$((since + 1))
+      if [ "$since" -ge 5 ]; then
+        WIN_WINDOW=$id
+        return 0
+      fi
+    else
+      since=0
+    fi
+    last=$id
+    sleep 0.1
+  done
+  win_fail "no window named '$title' after $seconds s"
+}
+
+win_window_count() {
+  xdotool search --name "$(win_title_pattern "$1")" 2>/dev/null | wc -l
+}
+
+win_key() {
+  local id=$1
+  shift
+  xdotool key --window "$id" "$@" || win_fail "xdotool key $* failed"
+}
+
+win_close() { wmctrl -i -c "$1" || win_fail "close request to $1 failed"; }
+
+win_screenshot() {
+  timeout 10 import -window root "PNG24:$1" 2>>"$WIN_TMP/import.err" ||
+    win_fail "screenshot $1 failed"
+}
+
+win_geometry() {
+  xdotool getwindowgeometry --shell "$1" |
+    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}'
+}
