@@ -31,14 +31,14 @@ intros - music - graphics and more
          - opening hours -
 
   the doors open on friday 20
-  august at [18:00] and close on
-  sunday 22 august at [16:00].
+  august at 18:00 and close on
+  sunday 22 august at 16:00.
 
-  friday    18:00  doors open
+  friday   [18:00] doors open
   friday    21:00  opening show
   saturday  20:00  main competitions
   sunday    13:00  prize giving
-  sunday    16:00  doors close
+  sunday   [16:00] doors close
 
   the hall stays open day and night
   all weekend long.
@@ -49,8 +49,8 @@ intros - music - graphics and more
           17 foundry lane
             tallowmere
 
-  a copper foundry on the river
-  turned into a party hall: one
+  a copper foundry by the river
+  turned into a party place: one
   great brick hall under a glass
   roof with room for a big screen -
   a loud sound system and a few
@@ -188,19 +188,19 @@ intros - music - graphics and more
   or talk to us in #qvx on
   irc.velmora-zarn.org
 
-  main orga   [nimbrel] / velmora
-  compos      [taskaro] / velmora
-  tech        [ulrok] / zarn
+  main orga  [nimbrel]  velmora
+  compos     [taskaro]  velmora
+  tech       [ulrok]    zarn
 == page 13
            - greetings -
 
       velmora and zarn greet
 
-      tundrawerk - kobaltzeit
-      marrowlight - ostrakon
-      gravelmind - paperkite
-      hexenbrunn - quillfire
-brackwater - the pollen collective
+      tundrawerk     kobaltzeit
+      marrowlight    ostrakon
+      gravelmind     paperkite
+      hexenbrunn     quillfire
+      brackwater     mirefield
 
    and everyone who keeps making
       things for the screen.
@@ -209,16 +209,17 @@ brackwater - the pollen collective
 == page 14
          - other parties -
 
-  respect to the people who run
+  respect to the crews who run
   the other parties:
 
-  cinderfell for [ember days]
-  saltmarsh for [harbour jam]
-  sundew labs for [sundew summit]
-  kobaltzeit for [frostvang]
+  [ember days]      cinderfell
+  [harbour jam]     saltmarsh
+  [sundew summit]   sundew labs
+  [frostvang]       kobaltzeit
 
   we know how much work it is.
-  keep the parties going!
+  keep the parties going - and see
+  you at yours!
 == page 15
             - credits -
 
