@@ -10,4 +10,6 @@ void init_text_colours();
 // Stores colour at column x of row y; the caller keeps (x, y) inside the Frame.
 void put_pixel(int32_t x, int32_t y, uint32_t colour);
 // Draws the characters before the first "$", 13 pixels apart, from pen x at row y.
+// "$" is the only end mark. Space, "[", "]" and characters the font lacks take a
+// blank cell; ink that would fall outside the Frame is dropped on every side.
 void draw_text_line(const char* row, int32_t x, int32_t y);
