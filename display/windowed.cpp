@@ -1,0 +1,173 @@
+// The windowed presenter: an ordinary window, centred, its client area
+// 640 x 480 at open; every frame is converted into an off-screen picture of
+// the display's pixel format and stretched onto the whole client area. Its
+// own pop-up menu zooms the whole window 1, 2 or 4 times, centred again.
+#include "display/presenter.h"
+#include "display/sdl_shared.h"
+#include "display/zoom_geometry.h"
+#include "display/zoom_menu.h"
+
+namespace {
+
+SDL_Window* window = nullptr;
+SDL_Surface* picture = nullptr;  // frame_width x frame_height, the display's pixel format
+SDL_Cursor* arrow = nullptr;
+RowConverter converter = nullptr;
+int32_t frame_width = 0;   // pixels; also the client width at open
+int32_t frame_height = 0;  // pixels; also the client height at open
+// The whole window at open, frame and caption included: the zoom's unit.
+int32_t outer_width = 0;   // pixels
+int32_t outer_height = 0;  // pixels
+// SDL event type that carries a system command id in user.code.
+Uint32 system_command_event = static_cast<Uint32>(-1);
+
+// The window manager draws the frame once it has taken the window on; until
+// events have been pumped SDL reports no borders. Without a window manager
+// they stay 0, and the wait ends after a short while. Milliseconds.
+constexpr Uint32 border_wait_ms = 500;
+
+WindowBorders borders_now() {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return {0, 0, 0, 0};
+  return {top, left, bottom, right};
+}
+
+WindowBorders wait_for_borders() {
+  const Uint32 start = SDL_GetTicks();
+  for (;;) {
+    SDL_PumpEvents();  // leaves the events queued for the first frame's pump
+    const WindowBorders b = borders_now();
+    if (b.top != 0 || b.left != 0 || b.bottom != 0 || b.right != 0) return b;
+    if (SDL_GetTicks() - start >= border_wait_ms) return b;
+    SDL_Delay(5);
+  }
+}
+
+// The usable part of the screen that holds the window (panels left out).
+ScreenRect screen_area() {
+  SDL_Rect r{0, 0, 0, 0};
+  int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0) SDL_GetDisplayBounds(0, &r);
+  return {r.x, r.y, r.w, r.h};
+}
+
+// Places the whole window at factor z, centred on the screen area read now.
+void place_window(int32_t z) {
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0) SDL_RestoreWindow(window);
+  const ScreenRect outer = zoomed_outer_rect(z, screen_area(), outer_width, outer_height);
+  const ScreenRect client = client_rect_of_outer(outer, borders_now());
+  SDL_SetWindowSize(window, client.width, client.height);
+  SDL_SetWindowPosition(window, client.x, client.y);
+}
+
+// Stretches the last converted picture onto the whole client area, the menu
+// over it when open.
+void blit_to_window() {
+  if (picture == nullptr) return;
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  if (target == nullptr) return;
+  SDL_BlitScaled(picture, nullptr, target, nullptr);
+  zoom_menu_draw(target);
+  SDL_UpdateWindowSurface(window);
+}
+
+void system_command(int32_t command) {
+  const int32_t z = zoom_factor_of_command(command);
+  // Factor 0 (ids 0x400 and 0x408) would make the window vanish: no zoom.
+  if (z != 0) place_window(z);
+}
+
+void post_system_command(int32_t command) {
+  SDL_Event event{};
+  event.type = system_command_event;
+  event.user.code = command;
+  SDL_PushEvent(&event);
+}
+
+void window_proc(const SDL_Event& event) {
+  if (zoom_menu_takes(event)) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    const int32_t command = zoom_menu_input(event, w, h);
+    if (command != 0) post_system_command(command);
+    return;
+  }
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED: blit_to_window(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: zoom_menu_close(); break;
+        case SDL_WINDOWEVENT_CLOSE: presenter_close();
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      // Auto-repeats count; with Alt held a key belongs to the system.
+      if (event.key.keysym.sym == SDLK_ESCAPE && (event.key.keysym.mod & KMOD_ALT) == 0)
+        presenter_escape();
+      break;  // every other key is swallowed
+    case SDL_QUIT: presenter_close();
+    default:
+      if (event.type == system_command_event) system_command(event.user.code);
+      break;
+  }
+}
+
+}  // namespace
+
+int32_t display_open(const char* title, int32_t width, int32_t height) {
+  frame_width = width;
+  frame_height = height;
+  if (!sdl_video_start(title)) return 0;
+  // The window surface in the X visual's own format: the stretch is then a
+  // plain scaled copy with no conversion, the cheapest path on a virtual X
+  // server as on a real one.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Rect screen{0, 0, width, height};
+  SDL_GetDisplayUsableBounds(0, &screen);
+  window = SDL_CreateWindow(title, screen.x + ((screen.w - width) >> 1),
+                            screen.y + ((screen.h - height) >> 1), width, height,
+                            SDL_WINDOW_RESIZABLE);
+  if (window == nullptr) return 0;
+  set_window_icon(window);
+  arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  if (arrow != nullptr) SDL_SetCursor(arrow);
+  const WindowBorders borders = wait_for_borders();
+  outer_width = width + borders.left + borders.right;
+  outer_height = height + borders.top + borders.bottom;
+  place_window(1);
+  system_command_event = SDL_RegisterEvents(1);
+  if (system_command_event == static_cast<Uint32>(-1)) return 0;
+  Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+  converter = converter_for_window(window, &format);
+  if (converter == nullptr) return 0;
+  picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format);
+  return picture != nullptr ? 1 : 0;
+}
+
+int32_t display_present(const uint32_t* frame) {
+  pump_events(window_proc);
+  if (SDL_LockSurface(picture) != 0) return 0;
+  convert_frame(converter, frame, frame_width, frame_height, static_cast<uint8_t*>(picture->pixels),
+                picture->pitch);
+  SDL_UnlockSurface(picture);
+  blit_to_window();
+  pace_frame();
+  return 1;
+}
+
+void display_close() {
+  if (picture != nullptr) {
+    SDL_FreeSurface(picture);
+    picture = nullptr;
+  }
+  if (arrow != nullptr) {
+    SDL_FreeCursor(arrow);
+    arrow = nullptr;
+  }
+  SDL_DestroyWindow(window);  // always; SDL only reports an error when there is none
+  window = nullptr;
+  sdl_video_stop();
+}
+
+void display_report(const char* message) { show_message(message); }
