@@ -1,0 +1,178 @@
+// Times each piece of the frame pipeline against one plain copy of a frame.
+// Runs on build/data.qvx when it is there (or the file named by the first
+// argument), otherwise on a synthetic pack with a realistic share of holes.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "assets/data_pack.h"
+#include "assets/images.h"
+#include "display/presenter.h"
+#include "display/row_converters.h"
+#include "effects/animation.h"
+#include "effects/boxes.h"
+#include "effects/rotozoom.h"
+#include "effects/snake.h"
+#include "effects/trig_tables.h"
+#include "intro/driver.h"
+#include "text/font_writer.h"
+#include "text/text_pages.h"
+
+// The benchmark shows nothing: a presenter that accepts every frame.
+int32_t display_open(const char*, int32_t, int32_t) { return 1; }
+int32_t display_present(const uint32_t*) { return 1; }
+void display_close() {}
+void display_report(const char*) {}
+
+namespace {
+
+std::vector<uint8_t> destination(640 * 480 * 4);
+std::vector<uint32_t> baseline_copy(640 * 480);
+
+// Background holes in the top and bottom bands, as the real picture has them.
+void make_synthetic_pack() {
+  std::memset(BackgroundImage, 0, background_image_size);
+  for (int i = 0; i < 256; ++i) {
+    BackgroundImage[18 + 3 * i + 0] = static_cast<uint8_t>(i);
+    BackgroundImage[18 + 3 * i + 1] = static_cast<uint8_t>(i == 1 ? 0xBE : i % 180);
+    BackgroundImage[18 + 3 * i + 2] = static_cast<uint8_t>(255 - i);
+    TextureImage[18 + 3 * i + 0] = static_cast<uint8_t>(i * 3);
+    TextureImage[18 + 3 * i + 1] = static_cast<uint8_t>(i);
+    TextureImage[18 + 3 * i + 2] = static_cast<uint8_t>(i * 7);
+  }
+  uint32_t seed = 12345;
+  for (int s = 0; s < 480; ++s) {
+    int y = 479 - s;
+    bool band = y < 180 || y >= 420;
+    for (int x = 0; x < 640; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      bool hole = band && ((x / 16 + y / 12) % 3 != 0);
+      BackgroundImage[786 + 640 * s + x] = hole ? 1 : static_cast<uint8_t>(2 + (seed >> 24) % 200);
+    }
+  }
+  for (int i = 0; i < 65536; ++i) TextureImage[786 + i] = static_cast<uint8_t>((i >> 8) ^ i);
+  for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 624; ++c) FontStrip[r * 640 + c] = (c % 13 < 12 && (r + c) % 3 != 0) ? 1 : 0;
+}
+
+void start_up(const char* pack_path) {
+  allocate_blocks();
+  std::FILE* file = std::fopen(pack_path, "rb");
+  if (file != nullptr) {
+    std::fclose(file);
+    load_data_pack(pack_path);
+    std::printf("data: %s\n", pack_path);
+  } else {
+    make_synthetic_pack();
+    std::printf("data: synthetic\n");
+  }
+  snake_x = 480;
+  build_trig_tables();
+  init_rotozoom_state();
+  init_text_colours();
+  init_box_layout();
+  decode_indexed_images();
+  init_text_pages();
+  // Bring the text onto the screen: a page at rest.
+  page_frames = 100;
+  text_x = 10;
+  for (int i = 0; i < 50; ++i) frame_step_with_text();
+}
+
+void memcpy_baseline(benchmark::State& state) {
+  for (auto _ : state) {
+    std::memcpy(baseline_copy.data(), Frame, sizeof Frame);
+    benchmark::DoNotOptimize(baseline_copy.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+template <void (*piece)()>
+void pipeline_piece(benchmark::State& state) {
+  for (auto _ : state) {
+    piece();
+    benchmark::ClobberMemory();
+  }
+}
+
+void draw_text_page_at_rest() {
+  text_x = 10;
+  draw_text_page();
+}
+
+void convert_frame_with(RowConverter converter, uint32_t bytes_per_pixel) {
+  for (int32_t r = 0; r < frame_height; ++r)
+    converter(Frame + r * frame_width, destination.data() + r * frame_width * bytes_per_pixel,
+              frame_width);
+}
+
+template <RowConverter converter, uint32_t bytes_per_pixel>
+void conversion(benchmark::State& state) {
+  for (auto _ : state) {
+    convert_frame_with(converter, bytes_per_pixel);
+    benchmark::DoNotOptimize(destination.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void shown_frame(benchmark::State& state) {
+  for (auto _ : state) {
+    frame_step_with_text();
+    convert_frame_with(convert_row_xrgb32, 4);
+    benchmark::DoNotOptimize(destination.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// Keeps the medians of the repeated runs so that the ratio can be printed last.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> medians;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+#define PIECE(name, fn) BENCHMARK(fn)->Name(name)->Repetitions(9)->ReportAggregatesOnly(true)
+
+PIECE("memcpy_frame_baseline", memcpy_baseline);
+PIECE("rotozoom_step", pipeline_piece<rotozoom_step>);
+PIECE("draw_boxes", pipeline_piece<draw_boxes>);
+PIECE("composite_background", pipeline_piece<composite_background>);
+PIECE("draw_snake", pipeline_piece<draw_snake>);
+PIECE("draw_text_page", pipeline_piece<draw_text_page_at_rest>);
+PIECE("frame_step_with_text", pipeline_piece<frame_step_with_text>);
+PIECE("convert_xrgb32", (conversion<convert_row_xrgb32, 4>));
+PIECE("convert_xbgr32", (conversion<convert_row_xbgr32, 4>));
+PIECE("convert_rgb24", (conversion<convert_row_rgb24, 3>));
+PIECE("convert_bgr24", (conversion<convert_row_bgr24, 3>));
+PIECE("convert_rgb565", (conversion<convert_row_rgb565, 2>));
+PIECE("convert_bgr565", (conversion<convert_row_bgr565, 2>));
+PIECE("convert_rgb555", (conversion<convert_row_rgb555, 2>));
+PIECE("convert_bgr555", (conversion<convert_row_bgr555, 2>));
+PIECE("shown_frame", shown_frame);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  start_up(argc > 1 ? argv[1] : "data.qvx");
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  double base = reporter.medians["memcpy_frame_baseline"];
+  double whole = reporter.medians["shown_frame"];
+  if (base > 0 && whole > 0) {
+    std::printf("\nmedian / memcpy baseline:\n");
+    for (const auto& [name, median] : reporter.medians)
+      std::printf("  %-24s %10.1f us  %6.2f x\n", name.c_str(), median / 1000.0, median / base);
+    std::printf("shown frame / baseline copy: %.2f\n", whole / base);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
