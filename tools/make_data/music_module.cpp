@@ -9,6 +9,7 @@
 #include "tools/make_data/music_score.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <map>
@@ -487,6 +488,8 @@ void finish_pattern(Song& song, const std::string& name,
       score_error(where + ": unknown channel");
     }
   }
+  if (std::find(song.pattern_names.begin(), song.pattern_names.end(), name) != song.pattern_names.end())
+    score_error("pattern " + name + " is written twice");
   song.pattern_names.push_back(name);
   song.patterns.push_back(std::move(p));
 }
