@@ -8,3 +8,24 @@ add_executable(zoom_menu_test zoom_menu_test.cpp ${PROJECT_SOURCE_DIR}/display/z
 target_include_directories(zoom_menu_test PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(zoom_menu_test PRIVATE SDL2::SDL2 GTest::gtest_main)
 gtest_discover_tests(zoom_menu_test)
+
+add_executable(windowed-check window/windowed_check.cpp)
+target_link_libraries(windowed-check PRIVATE qvx_png)
+target_include_directories(windowed-check PRIVATE ${PROJECT_SOURCE_DIR})
+
+# The real program in a window under Xvfb with openbox. Each test has a display
+# number of its own (:80 to :89), so they run in parallel.
+function(qvx_windowed_test name display script)
+  # Arguments after the script are passed on after the programs.
+  add_test(NAME ${name}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/${script} ${display}
+                   $<TARGET_FILE:intro-windowed> $<TARGET_FILE:window-tool>
+                   $<TARGET_FILE:windowed-check> $<TARGET_FILE:intro-capture> ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 RESOURCE_LOCK "display_${display}"
+                                          SKIP_RETURN_CODE 77)
+endfunction()
+
+qvx_windowed_test(windowed_keyboard_depth24 80 windowed_keyboard.sh 24)
+qvx_windowed_test(windowed_mouse 81 windowed_mouse.sh)
+qvx_windowed_test(windowed_zoom4 82 windowed_zoom4.sh)
+qvx_windowed_test(windowed_keyboard_depth16 83 windowed_keyboard.sh 16)

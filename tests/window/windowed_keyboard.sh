@@ -1,0 +1,84 @@
+# The windowed program under openbox, driven from the keyboard through its
+# own menu: it opens centred with a 640 x 480 client area; Alt+Space opens
+# the menu on its first item and Escape then only closes it; "Zoom 2 x 2"
+# doubles the whole window, centred; "Zoom 1 x 1" brings the opening size
+# back after a zoom and after a resize by hand; Escape runs the exit sequence,
+# whose still frames show the closing picture stretched over the whole zoomed
+# client area, and ends with status 0.
+# Arguments: display number, intro-windowed, window-tool, windowed-check,
+# intro-capture, depth.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/windowed_lib.sh"
+display=$1 intro=$2 tool=$3 check=$4 capture=$5 depth=$6
+title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+screen_w=1280 screen_h=1024
+
+win_setup
+win_start_x "$display" "$depth" "${screen_w}x${screen_h}"
+ww_start_wm
+ww_data "$tool" "$capture"
+export SDL_AUDIODRIVER=dummy
+
+win_run "$WIN_TMP" intro "$intro"
+win_find_window "$title"
+window=$WIN_WINDOW
+ww_extents "$window"
+[ $((WW_LEFT + WW_RIGHT + WW_TOP + WW_BOTTOM)) -gt 0 ] || win_fail "openbox drew no frame"
+ww_expect_zoom 1 $screen_w $screen_h
+opening=$WW_EXPECT
+ww_wait_client "$window" "$opening"
+echo "frame $WW_LEFT $WW_RIGHT $WW_TOP $WW_BOTTOM; client area at open: $opening"
+
+# The menu from the keyboard, over the top-left of the client area, its
+# first item highlighted; Escape closes it and nothing else happens.
+read -r cx cy _ _ <<<"$opening"
+win_key "$window" alt+space
+win_sleep 0.4
+win_screenshot "$WIN_TMP/menu.png"
+ww_colour_is "$WIN_TMP/menu.png" $((cx + 6)) $((cy + 6)) 2a5caa "$depth" ||
+  win_fail "Alt+Space shows no menu with its first item highlighted"
+ww_colour_is "$WIN_TMP/menu.png" $((cx + 6)) $((cy + 30)) f0f0f0 "$depth" ||
+  win_fail "the menu's second item is not drawn plain"
+win_key "$window" Escape
+win_sleep 0.6
+win_running "$WIN_PID" || win_fail "Escape in the open menu ended the program"
+win_screenshot "$WIN_TMP/menu-closed.png"
+! ww_colour_is "$WIN_TMP/menu-closed.png" $((cx + 6)) $((cy + 6)) 2a5caa "$depth" ||
+  win_fail "Escape did not close the menu"
+ww_wait_client "$window" "$opening"
+
+# "Zoom 2 x 2": the whole window twice its opening size, centred.
+ww_menu_key "$window" Down Return
+ww_expect_zoom 2 $screen_w $screen_h
+zoom2=$WW_EXPECT
+ww_wait_client "$window" "$zoom2"
+echo "client area at zoom 2: $zoom2"
+
+# "Zoom 1 x 1" after the zoom, and after a resize by hand.
+ww_menu_key "$window" Return
+ww_wait_client "$window" "$opening"
+xdotool windowsize "$window" 900 300
+ww_wait_client "$window" "$(echo "$opening" | awk '{print $1, $2}') 900 300"
+ww_menu_key "$window" Return
+ww_wait_client "$window" "$opening"
+
+# Zoom 2 again; Escape; the still frames fill the zoomed client area.
+ww_menu_key "$window" Down Return
+ww_wait_client "$window" "$zoom2"
+win_sleep 0.3
+win_key "$window" Escape
+escape_ms=$(win_now_ms)
+win_sleep 4.0
+win_screenshot "$WIN_TMP/still.png"
+win_running "$WIN_PID" || win_fail "the program ended before the still frames were over"
+"$check" "$WIN_TMP/closing.png" "$WIN_TMP/still.png" $zoom2 "$depth" ||
+  win_fail "the still frames do not show the closing picture stretched over the client area"
+
+win_wait_exit "$WIN_PID" 20
+took=$(($(win_now_ms) - escape_ms))
+[ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"
+echo "the exit sequence took $took ms"
+[ "$took" -ge 4500 ] || win_fail "the exit sequence took only $took ms (300 frames at 60 a second are 5 s)"
+[ ! -s "$WIN_TMP/intro.err" ] || win_fail "the program wrote on standard error"
+if [ -n "${QVX_KEEP_SHOTS:-}" ]; then cp "$WIN_TMP"/*.png "$QVX_KEEP_SHOTS"/; fi
+echo "ok"

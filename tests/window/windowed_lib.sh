@@ -1,0 +1,98 @@
+# What the windowed program's real-window tests share, on top of lib.sh.
+#
+#   ww_start_wm                  Starts openbox with its default configuration
+#                                less the Alt+Space key binding, which would
+#                                otherwise open openbox's own window menu (the
+#                                key never reaches the program, as on most
+#                                desktops).
+#   ww_data TOOL CAPTURE         Writes data.qvx into $WIN_TMP and, from the
+#                                capture program, the closing picture as the
+#                                Frame holds it: $WIN_TMP/closing.png.
+#   ww_extents ID                Sets WW_LEFT WW_RIGHT WW_TOP WW_BOTTOM from the
+#                                frame openbox put around the window.
+#   ww_client ID                 Prints "X Y W H" of the client area on the screen.
+#   ww_expect_zoom Z SW SH       Sets WW_EXPECT to the client area "X Y W H" the
+#                                zoom geometry gives at factor Z on a SW x SH
+#                                screen, from the frame and the opening size
+#                                (call ww_extents first).
+#   ww_wait_client ID RECT       Waits up to 3 s for the client area to be RECT.
+#   ww_pixel FILE X Y            Prints the colour at X, Y of a PNG as rrggbb.
+#   ww_colour_is FILE X Y RRGGBB DEPTH
+#                                True when the colour at X, Y is RRGGBB as far as
+#                                a screen of that depth keeps it.
+#   ww_menu_key ID KEY...        Alt+Space, then the keys, each a moment apart.
+
+ww_start_wm() {
+  local i config="$WIN_TMP/openbox-rc.xml"
+  [ -r /etc/xdg/openbox/rc.xml ] || win_fail "openbox's default configuration is missing"
+  sed '/<keybind key="A-space">/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$config"
+  openbox --sm-disable --config-file "$config" >"$WIN_TMP/openbox.out" 2>"$WIN_TMP/openbox.err" &
+  WIN_PIDS+=($!)
+  local wm=$!
+  for i in $(seq 100); do
+    win_running "$wm" || win_fail "openbox did not start"
+    wmctrl -m >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  win_fail "openbox did not come up"
+}
+
+ww_data() {
+  local tool=$1 capture=$2
+  "$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
+  mkdir -p "$WIN_TMP/capture"
+  (cd "$WIN_TMP" && "$capture" --escape-at 5 --frames 305 --out "$WIN_TMP/capture" >/dev/null) ||
+    win_fail "the capture program failed"
+  mv "$WIN_TMP/capture/frame-000305.png" "$WIN_TMP/closing.png" || win_fail "no closing picture"
+}
+
+ww_extents() {
+  local values
+  values=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
+  read -r WW_LEFT WW_RIGHT WW_TOP WW_BOTTOM <<<"$values"
+  [ -n "$WW_BOTTOM" ] || win_fail "the window has no frame extents"
+}
+
+ww_client() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+    /^ *Width:/{w=$NF} /^ *Height:/{h=$NF} END{print x, y, w, h}'
+}
+
+ww_expect_zoom() {
+  local z=$1 sw=$2 sh=$3
+  local ow=$((640 + WW_LEFT + WW_RIGHT)) oh=$((480 + WW_TOP + WW_BOTTOM))
+  local x=$(((sw - ow * z) >> 1)) y=$(((sh - oh * z) >> 1))
+  WW_EXPECT="$((x + WW_LEFT)) $((y + WW_TOP)) $((ow * z - WW_LEFT - WW_RIGHT)) $((oh * z - WW_TOP - WW_BOTTOM))"
+}
+
+ww_wait_client() {
+  local id=$1 rect=$2 got i
+  for i in $(seq 30); do
+    got=$(ww_client "$id")
+    [ "$got" = "$rect" ] && return 0
+    sleep 0.1
+  done
+  win_fail "the client area is at '$got' (x y w h), not '$rect'"
+}
+
+ww_pixel() {
+  convert "$1" -format "%[hex:u.p{$2,$3}]" info: | tr 'A-F' 'a-f' | cut -c1-6
+}
+
+ww_colour_is() {
+  local mask=0xffffff got
+  [ "$5" = 16 ] && mask=0xf8fcf8
+  [ "$5" = 15 ] && mask=0xf8f8f8
+  got=$(ww_pixel "$1" "$2" "$3")
+  [ $((0x$got & mask)) = $((0x$4 & mask)) ]
+}
+
+ww_menu_key() {
+  local id=$1 key
+  shift
+  win_key "$id" alt+space
+  for key in "$@"; do
+    sleep 0.15
+    win_key "$id" "$key"
+  done
+}

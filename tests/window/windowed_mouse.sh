@@ -1,0 +1,99 @@
+# The windowed program's menu with the mouse, under openbox: the right button
+# opens it at the pointer, the item under the pointer is highlighted, a click
+# on "Zoom 2 x 2" doubles the whole window, centred; a click elsewhere only
+# closes the menu; "Zoom 1 x 1" brings the opening size back; a close request
+# ends the program at once with status 0. Skipped (77) where the X server
+# does not let xdotool move the pointer.
+# Arguments: display number, intro-windowed, window-tool, windowed-check,
+# intro-capture.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/windowed_lib.sh"
+display=$1 intro=$2 tool=$3 check=$4 capture=$5
+title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+screen_w=1280 screen_h=1024
+
+win_setup
+win_start_x "$display" 24 "${screen_w}x${screen_h}"
+ww_start_wm
+ww_data "$tool" "$capture"
+export SDL_AUDIODRIVER=dummy
+
+win_run "$WIN_TMP" intro "$intro"
+win_find_window "$title"
+window=$WIN_WINDOW
+ww_extents "$window"
+ww_expect_zoom 1 $screen_w $screen_h
+opening=$WW_EXPECT
+ww_wait_client "$window" "$opening"
+read -r cx cy _ _ <<<"$opening"
+
+# Moves the pointer to a screen position and waits until it is there.
+pointer_to() {
+  local i
+  xdotool mousemove "$1" "$2"
+  for i in $(seq 20); do
+    [ "$(xdotool getmouselocation | awk '{print $1, $2}')" = "x:$1 y:$2" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# The menu opens with its corner at the pointer; its items are 24 pixels
+# high inside a 2-pixel frame, 150 pixels wide in all.
+px=$((cx + 200)) py=$((cy + 150))
+if ! pointer_to $px $py; then
+  echo "the pointer cannot be moved on this X server: skipped"
+  exit 77
+fi
+item_y() { echo $((py + 2 + 24 * $1 + 12)); }
+
+xdotool click 3
+win_sleep 0.3
+pointer_to $((px + 75)) "$(item_y 1)" || win_fail "the pointer did not move onto the menu"
+win_sleep 0.4
+win_screenshot "$WIN_TMP/menu-hover.png"
+[ "$(ww_pixel "$WIN_TMP/menu-hover.png" $((px + 6)) "$(item_y 1)")" = 2a5caa ] ||
+  win_fail "the item under the pointer is not highlighted"
+[ "$(ww_pixel "$WIN_TMP/menu-hover.png" $((px + 6)) "$(item_y 0)")" = f0f0f0 ] ||
+  win_fail "an item away from the pointer is highlighted"
+xdotool click 1
+ww_expect_zoom 2 $screen_w $screen_h
+zoom2=$WW_EXPECT
+ww_wait_client "$window" "$zoom2"
+echo "client area at zoom 2: $zoom2"
+
+# A click away from the open menu closes it and changes nothing.
+read -r zx zy _ _ <<<"$zoom2"
+px=$((zx + 400)) py=$((zy + 300))
+pointer_to $px $py || win_fail "the pointer did not move"
+xdotool click 3
+win_sleep 0.3
+pointer_to $((px - 200)) $((py + 40)) || win_fail "the pointer did not move"
+xdotool click 1
+win_sleep 0.4
+win_screenshot "$WIN_TMP/menu-gone.png"
+[ "$(ww_pixel "$WIN_TMP/menu-gone.png" $((px + 6)) "$(item_y 0)")" != f0f0f0 ] ||
+  win_fail "a click elsewhere did not close the menu"
+ww_wait_client "$window" "$zoom2"
+win_running "$WIN_PID" || win_fail "the program ended"
+
+# "Zoom 1 x 1" with the mouse.
+pointer_to $px $py || win_fail "the pointer did not move"
+xdotool click 3
+win_sleep 0.3
+pointer_to $((px + 75)) "$(item_y 0)" || win_fail "the pointer did not move"
+xdotool click 1
+ww_wait_client "$window" "$opening"
+
+# A close request ends the program at once.
+win_sleep 0.3
+close_ms=$(win_now_ms)
+win_close "$window"
+win_wait_exit "$WIN_PID" 10
+took=$(($(win_now_ms) - close_ms))
+[ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after a close request"
+echo "the program ended $took ms after the close request"
+[ "$took" -lt 1500 ] || win_fail "the program took $took ms to end after a close request"
+[ ! -s "$WIN_TMP/intro.err" ] || win_fail "the program wrote on standard error"
+if [ -n "${QVX_KEEP_SHOTS:-}" ]; then cp "$WIN_TMP"/*.png "$QVX_KEEP_SHOTS"/; fi
+echo "ok"

@@ -1,0 +1,52 @@
+# "Zoom 4 x 4" on a screen smaller than the zoomed window: the window is
+# centred and overhangs every edge of the screen; the still frames of the exit
+# sequence show the closing picture stretched over the whole client area (the
+# part of it on the screen); Escape ends the program with status 0.
+# Arguments: display number, intro-windowed, window-tool, windowed-check,
+# intro-capture.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/windowed_lib.sh"
+display=$1 intro=$2 tool=$3 check=$4 capture=$5
+title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+screen_w=1024 screen_h=768
+
+win_setup
+win_start_x "$display" 24 "${screen_w}x${screen_h}"
+ww_start_wm
+ww_data "$tool" "$capture"
+export SDL_AUDIODRIVER=dummy
+
+win_run "$WIN_TMP" intro "$intro"
+win_find_window "$title"
+window=$WIN_WINDOW
+ww_extents "$window"
+ww_expect_zoom 1 $screen_w $screen_h
+ww_wait_client "$window" "$WW_EXPECT"
+
+ww_menu_key "$window" Down Down Return
+ww_expect_zoom 4 $screen_w $screen_h
+zoom4=$WW_EXPECT
+ww_wait_client "$window" "$zoom4"
+echo "client area at zoom 4: $zoom4"
+read -r x y w h <<<"$zoom4"
+# The outer rectangle overhangs each edge, by the same amount on opposite
+# sides give or take the odd pixel.
+left=$((WW_LEFT - x)) top=$((WW_TOP - y))
+right=$((x + w + WW_RIGHT - screen_w)) bottom=$((y + h + WW_BOTTOM - screen_h))
+echo "overhang: left $left, right $right, top $top, bottom $bottom"
+for side in $left $right $top $bottom; do [ "$side" -gt 0 ] || win_fail "the window does not overhang every edge"; done
+[ $((right - left)) -ge 0 ] && [ $((right - left)) -le 1 ] || win_fail "not centred across"
+[ $((bottom - top)) -ge 0 ] && [ $((bottom - top)) -le 1 ] || win_fail "not centred down"
+
+win_sleep 0.3
+win_key "$window" Escape
+win_sleep 4.0
+win_screenshot "$WIN_TMP/still-zoom4.png"
+win_running "$WIN_PID" || win_fail "the program ended before the still frames were over"
+"$check" "$WIN_TMP/closing.png" "$WIN_TMP/still-zoom4.png" $zoom4 24 ||
+  win_fail "the still frames do not show the closing picture stretched over the client area"
+win_wait_exit "$WIN_PID" 20
+[ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"
+[ ! -s "$WIN_TMP/intro.err" ] || win_fail "the program wrote on standard error"
+if [ -n "${QVX_KEEP_SHOTS:-}" ]; then cp "$WIN_TMP"/*.png "$QVX_KEEP_SHOTS"/; fi
+echo "ok"
