@@ -179,7 +179,7 @@ SampleData make_bass() {
     s[i] = v;
   }
   auto q = quantise(s, 124);
-  return {"bass", q, 56, 0, loop_start, length - loop_start};
+  return {"bass", q, 64, 0, loop_start, length - loop_start};
 }
 
 // A looped chord of soft saws in just intonation; `cycles` gives each voice's
