@@ -25,7 +25,17 @@ uint32_t icon_argb[icon_size * icon_size];
 bool sdl_video_start(const char* title) {
   // SDL names the X11 window class from this variable when it creates a window.
   setenv("SDL_VIDEO_X11_WMCLASS", title, 1);
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // With no screen SDL falls back to drivers that show nothing, where the
+  // show would run unseen and never end. Those count only when asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool unseen = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
+                                      SDL_strcmp(driver, "dummy") == 0);
+  if (unseen && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
 }
 
 RowConverter converter_for_window(SDL_Window* window, Uint32* format) {

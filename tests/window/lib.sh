@@ -22,7 +22,9 @@
 #                               to S seconds (default 10). The id is only taken once
 #                               it has stayed the same for half a second: SDL
 #                               recreates its X window when a renderer is made.
-#   win_window_count TITLE      Prints how many windows are named exactly TITLE.
+#   win_window_ids TITLE        Prints the ids of the mapped windows named exactly
+#                               TITLE, one a line (none: prints nothing).
+#   win_window_count TITLE      Prints how many mapped windows are named exactly TITLE.
 #   win_key ID KEY...           Sends key presses (xdotool key names) to window ID.
 #   win_close ID                Sends a close request (as a window manager's close
 #                               button does); needs win_start_wm.
@@ -31,6 +33,7 @@
 #   win_stop PID                Ends a process started here (TERM, then KILL).
 #   win_fail MESSAGE            Prints the message and the programs' logs; exits 1.
 #   win_sleep SECONDS           Sleeps (fractions allowed).
+#   win_now_ms                  Prints the time in milliseconds (for durations).
 #
 # Values come back in globals ($WIN_PID, $WIN_STATUS, $WIN_WINDOW) so that a
 # failure ends the test itself rather than a subshell.
@@ -57,6 +60,8 @@ win_fail() {
 }
 
 win_sleep() { sleep "$1"; }
+
+win_now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 win_running() { kill -0 "$1" 2>/dev/null; }
 
@@ -150,11 +155,23 @@ win_title_pattern() {
   printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\\.^$*+?(){}|/]/\\&/g')"
 }
 
+# Ids of the mapped windows named exactly TITLE, one a line. xdotool misses
+# names stored as UTF-8 only (SDL's message box), so xwininfo's tree is read too.
+win_window_ids() {
+  local title=$1 id
+  {
+    xdotool search --onlyvisible --name "$(win_title_pattern "$title")" 2>/dev/null
+    xwininfo -root -tree 2>/dev/null | awk -v t="\"$title\":" 'index($0, t) { print $1 }' |
+      while read -r id; do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && printf '%d\n' "$id"
+      done
+  } | sort -un
+}
+
 win_find_window() {
-  local title=$1 seconds=${2:-10} pattern id last="" since=0 i
-  pattern=$(win_title_pattern "$title")
+  local title=$1 seconds=${2:-10} id last="" since=0 i
   for ((i = 0; i < seconds * 10; i++)); do
-    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | tail -n 1)
+    id=$(win_window_ids "$title" | tail -n 1)
     if [ -n "$id" ] && [ "$id" = "$last" ]; then
       since=$((since + 1))
       if [ "$since" -ge 5 ]; then
@@ -170,9 +187,7 @@ win_find_window() {
   win_fail "no window named '$title' after $seconds s"
 }
 
-win_window_count() {
-  xdotool search --name "$(win_title_pattern "$1")" 2>/dev/null | wc -l
-}
+win_window_count() { win_window_ids "$1" | wc -l; }
 
 win_key() {
   local id=$1

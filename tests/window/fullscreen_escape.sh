@@ -1,0 +1,52 @@
+# The full-screen program at a given depth with a window manager: it takes the
+# screen, Escape runs the exit sequence, whose still frames show exactly the
+# closing picture as the depth keeps it, and the program ends with status 0.
+# On a screen without a 640 x 480 mode the picture is scaled up, centred.
+# Arguments: display number, intro-fullscreen, window-tool, depth, screen size.
+source "$(dirname "$0")/lib.sh"
+display=$1 intro=$2 tool=$3 depth=$4 size=${5:-640x480}
+title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+
+win_setup
+win_start_x "$display" "$depth" "$size"
+win_start_wm
+"$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
+export SDL_AUDIODRIVER=dummy
+
+win_run "$WIN_TMP" intro "$intro"
+win_find_window "$title"
+window=$WIN_WINDOW
+read -r x y w h <<<"$(win_geometry "$window")"
+[ "$x $y ${w}x$h" = "0 0 $size" ] || win_fail "the window is at $x,$y size ${w}x$h, not the whole screen"
+xprop -id "$window" WM_CLASS | grep -qF "\"$title\", \"$title\"" ||
+  win_fail "class name: $(xprop -id "$window" WM_CLASS)"
+xprop -id "$window" _NET_WM_ICON | grep -qF 'Icon (32 x 32)' || win_fail "no 32 x 32 icon"
+
+# Escape during the fade-in; other keys before it change nothing.
+win_sleep 0.5
+win_key "$window" a space Return
+win_sleep 0.3
+win_running "$WIN_PID" || win_fail "a key other than Escape ended the program"
+win_key "$window" Escape
+escape_ms=$(win_now_ms)
+
+# The closing picture covers the screen from the 122nd exit frame (2 s at
+# 60 frames a second); the still frames run from 3.3 s to 5 s. A busy machine
+# may show frames late, so screenshots are taken until one shows the whole
+# closing picture while the program still runs.
+win_sleep 3.5
+for attempt in $(seq 20); do
+  win_screenshot "$WIN_TMP/still.png"
+  win_running "$WIN_PID" || win_fail "the program ended before the screen showed the closing picture"
+  "$tool" closing "$WIN_TMP/still.png" "$depth" 2>"$WIN_TMP/check.txt" && break
+  [ "$attempt" = 20 ] && { cat "$WIN_TMP/check.txt" >&2; win_fail "the still frames do not show the closing picture"; }
+  win_sleep 0.2
+done
+
+win_wait_exit "$WIN_PID" 20
+took=$(($(win_now_ms) - escape_ms))
+[ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"
+echo "the exit sequence took $took ms"
+[ "$took" -ge 4500 ] || win_fail "the exit sequence took only $took ms (300 frames at 60 a second are 5 s)"
+[ ! -s "$WIN_TMP/intro.err" ] || win_fail "the program wrote on standard error"
+echo "ok"

@@ -1,0 +1,224 @@
+// The real-window tests' helper: writes a small data file whose pictures are
+// easy to recognise, and compares screenshots with what the screen must show.
+//   window-tool data FILE              writes the data file
+//   window-tool closing PNG DEPTH      the screen shows exactly the closing picture
+//                                      (at depths 16 and 15, as 5-6-5 and
+//                                      5-5-5 reduction leave it), scaled up by a
+//                                      whole factor and centred on larger screens
+//   window-tool title-rows PNG         prints how many screen rows are exactly the
+//                                      title picture's rows
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "assets/data_pack.h"
+#include "tools/png_io.h"
+
+namespace {
+
+constexpr int32_t width = 640;
+constexpr int32_t height = 480;
+
+// Colours in Frame layout. Every channel runs through all 256 values, so
+// both the top and the low bits show on screen.
+uint32_t closing_pixel(int32_t x, int32_t y) {
+  uint32_t red = static_cast<uint32_t>(x) & 0xFF;
+  uint32_t green = static_cast<uint32_t>(y + 37) & 0xFF;
+  uint32_t blue = static_cast<uint32_t>(3 * x + 5 * y) & 0xFF;
+  return (red << 16) | (green << 8) | blue;
+}
+
+uint32_t title_pixel(int32_t x, int32_t y) {
+  uint32_t red = 0xFF - (static_cast<uint32_t>(y) & 0xFF);
+  uint32_t green = static_cast<uint32_t>(x * 2 + 11) & 0xFF;
+  uint32_t blue = 0xC0 | (static_cast<uint32_t>(x + y) & 0x3F);
+  return (red << 16) | (green << 8) | blue;
+}
+
+void put16(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  bytes[at] = static_cast<uint8_t>(value);
+  bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+// Uncompressed 24-bit TGA, bottom row stored first, TGA 2.0 footer at the end.
+std::vector<uint8_t> true_colour_block(uint32_t (*pixel)(int32_t, int32_t)) {
+  std::vector<uint8_t> block(closing_picture_size, 0);
+  block[2] = 2;
+  put16(block, 12, width);
+  put16(block, 14, height);
+  block[16] = 24;
+  for (int32_t s = 0; s < height; ++s)
+    for (int32_t x = 0; x < width; ++x) {
+      uint32_t p = pixel(x, height - 1 - s);
+      uint8_t* out = &block[18 + 3 * (static_cast<size_t>(width) * s + x)];
+      out[0] = static_cast<uint8_t>(p);
+      out[1] = static_cast<uint8_t>(p >> 8);
+      out[2] = static_cast<uint8_t>(p >> 16);
+    }
+  std::memcpy(&block[block.size() - 18], "TRUEVISION-XFILE.", 18);
+  return block;
+}
+
+// 8-bit colour-mapped TGA: 256 palette entries (blue, green, red), indices
+// bottom row first.
+std::vector<uint8_t> indexed_block(int32_t w, int32_t h, uint32_t size, uint32_t (*colour)(int),
+                                   uint8_t (*index)(int32_t, int32_t)) {
+  std::vector<uint8_t> block(size, 0);
+  block[1] = 1;
+  block[2] = 1;
+  put16(block, 5, 256);
+  block[7] = 24;
+  put16(block, 12, static_cast<uint32_t>(w));
+  put16(block, 14, static_cast<uint32_t>(h));
+  block[16] = 8;
+  for (int i = 0; i < 256; ++i) {
+    uint32_t c = colour(i);
+    block[18 + 3 * i] = static_cast<uint8_t>(c);
+    block[19 + 3 * i] = static_cast<uint8_t>(c >> 8);
+    block[20 + 3 * i] = static_cast<uint8_t>(c >> 16);
+  }
+  for (int32_t s = 0; s < h; ++s)
+    for (int32_t x = 0; x < w; ++x)
+      block[786 + static_cast<size_t>(w) * s + x] = index(x, h - 1 - s);
+  return block;
+}
+
+// A four-channel tracker module: one looped square-wave sample, one pattern
+// with a note every 8 rows.
+std::vector<uint8_t> music_module() {
+  std::vector<uint8_t> mod(1084, 0);
+  std::memcpy(mod.data(), "window test", 11);
+  const uint32_t sample_words = 16;
+  uint8_t* sample = &mod[20];
+  std::memcpy(sample, "square", 6);
+  sample[23] = sample_words;  // length in words, big-endian
+  sample[25] = 40;            // volume
+  sample[29] = sample_words;  // loop over the whole sample
+  mod[950] = 1;               // song length
+  mod[951] = 127;
+  std::memcpy(&mod[1080], "M.K.", 4);
+  std::vector<uint8_t> pattern(64 * 4 * 4, 0);
+  for (int row = 0; row < 64; row += 8) {
+    uint32_t period = row % 16 == 0 ? 428 : 339;
+    uint8_t* cell = &pattern[static_cast<size_t>(row) * 16];
+    cell[0] = static_cast<uint8_t>(period >> 8);
+    cell[1] = static_cast<uint8_t>(period);
+    cell[2] = 0x10;  // sample 1
+  }
+  mod.insert(mod.end(), pattern.begin(), pattern.end());
+  for (uint32_t i = 0; i < 2 * sample_words; ++i) mod.push_back(i < sample_words ? 0x30 : 0xD0);
+  return mod;
+}
+
+uint32_t background_colour(int i) { return i == 1 ? 0x00204060 : 0x00102030; }
+uint8_t background_index(int32_t, int32_t) { return 1; }
+uint32_t texture_colour(int i) { return static_cast<uint32_t>(i) * 0x010101; }
+uint8_t texture_index(int32_t x, int32_t y) { return static_cast<uint8_t>(x ^ y); }
+
+int write_data(const char* path) {
+  std::vector<uint8_t> pack;
+  auto append = [&pack](std::vector<uint8_t> block, uint32_t size) {
+    block.resize(size, 0);
+    pack.insert(pack.end(), block.begin(), block.end());
+  };
+  append({}, font_strip_size);
+  append({}, spare_block_size);
+  append(music_module(), music_module_size);
+  append(indexed_block(width, height, background_image_size, background_colour, background_index),
+         background_image_size);
+  append(true_colour_block(closing_pixel), closing_picture_size);
+  append(true_colour_block(title_pixel), title_picture_size);
+  append(indexed_block(256, 256, texture_image_size, texture_colour, texture_index),
+         texture_image_size);
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr || std::fwrite(pack.data(), 1, pack.size(), file) != pack.size()) {
+    std::fprintf(stderr, "window-tool: cannot write %s\n", path);
+    return 2;
+  }
+  std::fclose(file);
+  return 0;
+}
+
+bool read_screen(const char* path, std::vector<uint32_t>& pixels, int32_t& w, int32_t& h) {
+  if (!read_png(path, pixels, w, h)) {
+    std::fprintf(stderr, "window-tool: cannot read %s\n", path);
+    return false;
+  }
+  return true;
+}
+
+// What a screen of the given depth keeps of a colour: all of it at 24 bits,
+// the top 5, 6 and 5 bits at 16, the top 5 of each at 15.
+uint32_t kept(uint32_t p, int depth) {
+  if (depth == 16) return p & 0xF8FCF8;
+  if (depth == 15) return p & 0xF8F8F8;
+  return p & 0xFFFFFF;
+}
+
+// The picture fills the screen at 640 x 480; on a larger screen it is scaled
+// up as far as it fits with 4:3 kept, centred, black around it. Only whole
+// scale factors are checked, where every screen pixel has one exact source.
+int check_closing(const char* path, int depth) {
+  std::vector<uint32_t> screen;
+  int32_t w = 0, h = 0;
+  if (!read_screen(path, screen, w, h)) return 2;
+  int32_t place_w = w, place_h = h;
+  if (static_cast<int64_t>(w) * height <= static_cast<int64_t>(h) * width)
+    place_h = w * height / width;
+  else
+    place_w = h * width / height;
+  if (place_w % width != 0) {
+    std::fprintf(stderr, "window-tool: a %dx%d screen scales by no whole factor\n", w, h);
+    return 2;
+  }
+  const int32_t scale = place_w / width;
+  const int32_t left = (w - place_w) / 2, top = (h - place_h) / 2;
+  int64_t wrong = 0;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      bool inside = x >= left && x < left + place_w && y >= top && y < top + place_h;
+      uint32_t want = inside ? kept(closing_pixel((x - left) / scale, (y - top) / scale), depth) : 0;
+      uint32_t got = kept(screen[static_cast<size_t>(y) * w + x], depth);
+      if (got != want && wrong++ < 5)
+        std::fprintf(stderr, "screen pixel %d,%d is %06x, %06x expected\n", x, y, got, want);
+    }
+  if (wrong != 0) {
+    std::fprintf(stderr, "%lld pixels differ from the closing picture\n",
+                 static_cast<long long>(wrong));
+    return 1;
+  }
+  return 0;
+}
+
+int title_rows(const char* path) {
+  std::vector<uint32_t> screen;
+  int32_t w = 0, h = 0;
+  if (!read_screen(path, screen, w, h)) return 2;
+  if (w != width || h != height) {
+    std::fprintf(stderr, "window-tool: %s is %dx%d, not 640x480\n", path, w, h);
+    return 2;
+  }
+  int rows = 0;
+  for (int32_t y = 0; y < height; ++y) {
+    bool same = true;
+    for (int32_t x = 0; x < width && same; ++x)
+      same = (screen[static_cast<size_t>(y) * width + x] & 0xFFFFFF) == title_pixel(x, y);
+    rows += same ? 1 : 0;
+  }
+  std::printf("%d\n", rows);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string command = argc > 1 ? argv[1] : "";
+  if (command == "data" && argc == 3) return write_data(argv[2]);
+  if (command == "closing" && argc == 4) return check_closing(argv[2], std::atoi(argv[3]));
+  if (command == "title-rows" && argc == 3) return title_rows(argv[2]);
+  std::fprintf(stderr,
+               "usage: window-tool data FILE | closing PNG DEPTH | title-rows PNG\n");
+  return 2;
+}
