@@ -188,8 +188,14 @@ double field_at(const std::vector<float>& field, int32_t width, int32_t height, 
 
 void unit_gradient(const std::vector<float>& field, int32_t width, int32_t height, int32_t x, int32_t y,
                    double& gx, double& gy) {
-  gx = field_at(field, width, height, x + 1, y) - field_at(field, width, height, x - 1, y);
-  gy = field_at(field, width, height, x, y + 1) - field_at(field, width, height, x, y - 1);
+  // A wide stencil, so that the steps of a slanted edge's samples do not show.
+  const int32_t reach = 5;
+  gx = 0;
+  gy = 0;
+  for (int32_t k = -2; k <= 2; ++k) {
+    gx += field_at(field, width, height, x + reach, y + k) - field_at(field, width, height, x - reach, y + k);
+    gy += field_at(field, width, height, x + k, y + reach) - field_at(field, width, height, x + k, y - reach);
+  }
   double length = std::sqrt(gx * gx + gy * gy);
   if (length > 1e-9) {
     gx /= length;
