@@ -1,0 +1,39 @@
+# The music: the music control on both audio layers, played for real through
+# libopenmpt, SDL's disk driver and the capture program.
+add_library(music_test_support OBJECT music_test_module.cpp music_wav.cpp)
+target_include_directories(music_test_support PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(music_test_support PUBLIC PkgConfig::OPENMPT)
+
+# Builds that expect another major version of a linked library, so that the
+# version check's refusal can be run for real.
+qvx_add_music_library(qvx_music_offline_other_openmpt offline)
+target_compile_definitions(qvx_music_offline_other_openmpt
+  PRIVATE "QVX_OPENMPT_EXPECTED_MAJOR=(OPENMPT_API_VERSION_MAJOR+1)")
+qvx_add_music_library(qvx_music_other_sdl sdl)
+target_compile_definitions(qvx_music_other_sdl PRIVATE "QVX_SDL_EXPECTED_MAJOR=(SDL_MAJOR_VERSION+1)")
+
+add_executable(intro-capture-other-openmpt
+  ${CMAKE_SOURCE_DIR}/tools/capture/capture_main.cpp
+  ${CMAKE_SOURCE_DIR}/tools/capture/capture_options.cpp
+  ${CMAKE_SOURCE_DIR}/tools/capture/capture_presenter.cpp)
+target_link_libraries(intro-capture-other-openmpt PRIVATE qvx_core qvx_music_offline_other_openmpt qvx_png)
+
+add_executable(music_capture_test music_capture_test.cpp)
+target_link_libraries(music_capture_test PRIVATE music_test_support qvx_test_support GTest::gtest_main)
+target_compile_definitions(music_capture_test PRIVATE
+  QVX_CAPTURE="$<TARGET_FILE:intro-capture>"
+  QVX_CAPTURE_OTHER_VERSION="$<TARGET_FILE:intro-capture-other-openmpt>")
+add_dependencies(music_capture_test intro-capture intro-capture-other-openmpt)
+gtest_discover_tests(music_capture_test PROPERTIES TIMEOUT 120)
+
+# The SDL layer itself, in process. The shared test support links the offline
+# layer, so the test presenter and the runner are compiled in directly; the
+# music library comes before the core, whose driver it calls.
+add_executable(music_sdl_test music_sdl_test.cpp support/run.cpp support/test_presenter.cpp)
+target_link_libraries(music_sdl_test PRIVATE music_test_support qvx_music qvx_core GTest::gtest_main)
+gtest_discover_tests(music_sdl_test PROPERTIES TIMEOUT 60)
+
+add_executable(music_version_test music_version_test.cpp support/test_presenter.cpp)
+target_link_libraries(music_version_test PRIVATE music_test_support qvx_music_other_sdl qvx_core
+  GTest::gtest_main)
+gtest_discover_tests(music_version_test)
