@@ -26,11 +26,27 @@ bool inside_round_rect(double x, double y, double left, double top, double right
   return dx * dx + dy * dy <= radius * radius;
 }
 
-// Brushed dark metal, blue going violet downwards.
+// Brushed dark metal, blue going violet downwards, with a broad diagonal sheen.
 Rgb plate(int32_t x, int32_t y) {
   double grain = hash01(y, 0, 41) * 0.6 + hash01(x / 3, y, 42) * 0.4;
   Rgb base = mix(hex(0x1C1A4E), hex(0x2C1A56), static_cast<double>(y % 240) / 240);
-  return add(base, scale(hex(0x0C0C18), grain - 0.5));
+  double across = (x - 1.6 * (y % 240) - 200) / 150.0;
+  double sheen = 1 / (1 + across * across);
+  return add(add(base, scale(hex(0x0C0C18), grain - 0.5)), scale(hex(0x1A1C3A), sheen));
+}
+
+// A domed rivet head.
+void paint_rivet(Image& image, double cx, double cy) {
+  const double radius = 3.5;
+  auto inside = [&](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius; };
+  auto shade = [&](const ShapeSample& s) {
+    if (s.inside) return scale(hex(0x9A8CC8), bevel_light(s.in_x, s.in_y, s.inner, radius, 1.5));
+    double shadow = 0.6 * (1 - smoothstep(0, 2.5, s.shadow));
+    return scale(s.backdrop, 1 - shadow);
+  };
+  ShapeArea area{static_cast<int32_t>(cx) - 8, static_cast<int32_t>(cy) - 8, static_cast<int32_t>(cx) + 10,
+                 static_cast<int32_t>(cy) + 10, 1.5, 1.5};
+  paint_shape(image, area, inside, shade);
 }
 
 // A polished horizontal bar, rows top to bottom exclusive.
@@ -72,7 +88,7 @@ void paint_upper_band(Image& image, std::vector<uint8_t>& holes) {
   ShapeArea logo_area{0, 4, 480, 176, 4, 5};
   cut_holes(image, logo_area, [&](double x, double y) { return inside_lettering(logo, x, y); }, holes);
   // A round vent with slats on the right.
-  const double vent_x = 560, vent_y = 86, vent_r = 64;
+  const double vent_x = 560, vent_y = 80, vent_r = 63;
   auto vent = [&](double x, double y) {
     double dx = x - vent_x, dy = y - vent_y;
     if (dx * dx + dy * dy > vent_r * vent_r) return false;
@@ -80,8 +96,11 @@ void paint_upper_band(Image& image, std::vector<uint8_t>& holes) {
     return slat >= 5;
   };
   cut_holes(image, ShapeArea{480, 6, 640, 170, 4, 5}, vent, holes);
-  paint_lettering(image, Lettering{"VELMORA AND ZARN", 30, 148, 1.3, 1.6, 0.12},
-                  LetterLook{LetterLook::gold, 1, 0, 1, 2, 2, 2, 0.7, 0, Rgb{}});
+  const LetterLook engraved{LetterLook::gold, 1, 0, 1, 2, 2, 2, 0.7, 0, Rgb{}};
+  paint_lettering(image, Lettering{"VELMORA AND ZARN", 30, 148, 1.3, 1.6, 0.12}, engraved);
+  paint_lettering(image, centred_lettering("INVITATION", vent_x, 158, 1.1, 1.6, 0.12), engraved);
+  for (double x : {10.0, 630.0})
+    for (double y : {18.0, 160.0}) paint_rivet(image, x, y);
   paint_bar(image, 170, 186);
 }
 
@@ -142,6 +161,7 @@ void paint_lower_band(Image& image, std::vector<uint8_t>& holes) {
     return strut >= 6 || x < 20;
   };
   cut_holes(image, ShapeArea{0, 422, 640, 480, 3, 4}, window, holes);
+  for (double x : {6.0, 634.0}) paint_rivet(image, x, 451);
 }
 
 }  // namespace
