@@ -61,12 +61,17 @@ void pace_frame() {
   const uint64_t frequency = SDL_GetPerformanceFrequency();
   const uint64_t period = frequency / frames_per_second;
   uint64_t now = SDL_GetPerformanceCounter();
-  uint64_t deadline = pace_anchor + (pace_count + 1) * frequency / frames_per_second;
-  if (!pace_started || now > deadline + period) {
+  if (!pace_started) {
     pace_started = true;
     pace_anchor = now;
     pace_count = 0;
-    deadline = now + period;
+  }
+  uint64_t deadline = pace_anchor + (pace_count + 1) * frequency / frames_per_second;
+  if (now > deadline + period) {
+    // Far behind: start again from this frame rather than rush the next ones.
+    pace_anchor = now;
+    pace_count = 0;
+    return;
   }
   ++pace_count;
   const uint64_t margin = spin_margin_us * frequency / 1000000;

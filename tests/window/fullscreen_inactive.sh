@@ -42,8 +42,10 @@ win_screenshot "$WIN_TMP/active.png"
 same_screen "$WIN_TMP/inactive1.png" "$WIN_TMP/active.png" &&
   win_fail "the screen did not change once the program had the focus again"
 
-# Escape, then the focus goes away: the 300 frames of the exit sequence,
-# 5 s when shown, run out in well under that.
+# Escape, then the focus goes away: the 300 frames of the exit sequence run
+# out fast. Shown at 60 a second the 280 or more frames left would take at
+# least 4.6 s; skipped, they take a millisecond or so each (more on a busy
+# machine).
 win_key "$window" Escape
 win_sleep 0.3
 xdotool windowactivate "$other" || win_fail "cannot focus the other window"
@@ -52,5 +54,5 @@ win_wait_exit "$intro_pid" 10
 took=$(($(win_now_ms) - away_ms))
 [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS"
 echo "the rest of the exit sequence took $took ms without the focus"
-[ "$took" -lt 3000 ] || win_fail "the exit sequence went on at the shown pace without the focus ($took ms)"
+[ "$took" -lt 4000 ] || win_fail "the exit sequence went on at the shown pace without the focus ($took ms)"
 echo "ok"

@@ -22,6 +22,8 @@
 #                               to S seconds (default 10). The id is only taken once
 #                               it has stayed the same for half a second: SDL
 #                               recreates its X window when a renderer is made.
+#                               Fails at once when the last program started by
+#                               win_run ($WIN_PID) has ended.
 #   win_window_ids TITLE        Prints the ids of the mapped windows named exactly
 #                               TITLE, one a line (none: prints nothing).
 #   win_window_count TITLE      Prints how many mapped windows are named exactly TITLE.
@@ -171,6 +173,9 @@ win_window_ids() {
 win_find_window() {
   local title=$1 seconds=${2:-10} id last="" since=0 i
   for ((i = 0; i < seconds * 10; i++)); do
+    if [ -n "$WIN_PID" ] && ! win_running "$WIN_PID"; then
+      win_fail "the program ended before a window named '$title' appeared"
+    fi
     id=$(win_window_ids "$title" | tail -n 1)
     if [ -n "$id" ] && [ "$id" = "$last" ]; then
       since=$((since + 1))
