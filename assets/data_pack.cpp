@@ -46,5 +46,9 @@ void load_data_pack(const char* file_name) {
   read_block(file, ClosingPicture, closing_picture_size);
   read_block(file, TitlePicture, title_picture_size);
   read_block(file, TextureImage, texture_image_size);
+  // A short file is no error, but a name that cannot be read at all (a
+  // folder, a failing disk) is no data file either.
+  const bool unreadable = std::ferror(file) != 0;
   std::fclose(file);
+  if (unreadable) fatal_exit("Error reading data, get a fresh copy.");
 }

@@ -26,6 +26,7 @@ void allocate_blocks();
 
 // Fills the buffers from the named file in the working directory. Each buffer
 // is cleared first, so a short file leaves zeros; bytes past the seventh
-// block are never read. A file that cannot be opened ends the program through
-// fatal_exit with "Error reading data, get a fresh copy."
+// block are never read. A file that cannot be opened or read (a folder, a
+// read error; a short file is no error) ends the program through fatal_exit
+// with "Error reading data, get a fresh copy."
 void load_data_pack(const char* file_name);
