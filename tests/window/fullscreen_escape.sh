@@ -22,19 +22,27 @@ xprop -id "$window" WM_CLASS | grep -qF "\"$title\", \"$title\"" ||
   win_fail "class name: $(xprop -id "$window" WM_CLASS)"
 xprop -id "$window" _NET_WM_ICON | grep -qF 'Icon (32 x 32)' || win_fail "no 32 x 32 icon"
 
-# Escape during the fade-in; other keys before it change nothing.
-win_sleep 0.5
-win_key "$window" a space Return
-win_sleep 0.3
+# Escape during the fade-in; other keys before it change nothing, nor does
+# Escape with Alt held (a system key): no band of the closing picture shows.
+win_key "$window" a space Return alt+Escape
+win_sleep 1
 win_running "$WIN_PID" || win_fail "a key other than Escape ended the program"
+win_screenshot "$WIN_TMP/fade-in.png"
+if [ "$size" = 640x480 ] && [ "$depth" = 24 ]; then
+  rows=$("$tool" rows "$WIN_TMP/fade-in.png" closing) || win_fail "cannot read the screenshot"
+  [ "$rows" = 0 ] || win_fail "a key other than Escape started the exit sequence ($rows closing rows)"
+fi
 win_key "$window" Escape
 escape_ms=$(win_now_ms)
+# A second Escape during the exit sequence is ignored.
+win_sleep 1
+win_key "$window" Escape
 
 # The closing picture covers the screen from the 122nd exit frame (2 s at
 # 60 frames a second); the still frames run from 3.3 s to 5 s. A busy machine
 # may show frames late, so screenshots are taken until one shows the whole
 # closing picture while the program still runs.
-win_sleep 3.5
+win_sleep 2.5
 for attempt in $(seq 20); do
   win_screenshot "$WIN_TMP/still.png"
   win_running "$WIN_PID" || win_fail "the program ended before the screen showed the closing picture"

@@ -5,8 +5,8 @@
 //                                      (at depths 16 and 15, as 5-6-5 and
 //                                      5-5-5 reduction leave it), scaled up by a
 //                                      whole factor and centred on larger screens
-//   window-tool title-rows PNG         prints how many screen rows are exactly the
-//                                      title picture's rows
+//   window-tool rows PNG title|closing prints how many rows of a 640 x 480 screen
+//                                      are exactly that picture's rows
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -192,7 +192,7 @@ int check_closing(const char* path, int depth) {
   return 0;
 }
 
-int title_rows(const char* path) {
+int picture_rows(const char* path, uint32_t (*pixel)(int32_t, int32_t)) {
   std::vector<uint32_t> screen;
   int32_t w = 0, h = 0;
   if (!read_screen(path, screen, w, h)) return 2;
@@ -204,7 +204,7 @@ int title_rows(const char* path) {
   for (int32_t y = 0; y < height; ++y) {
     bool same = true;
     for (int32_t x = 0; x < width && same; ++x)
-      same = (screen[static_cast<size_t>(y) * width + x] & 0xFFFFFF) == title_pixel(x, y);
+      same = (screen[static_cast<size_t>(y) * width + x] & 0xFFFFFF) == pixel(x, y);
     rows += same ? 1 : 0;
   }
   std::printf("%d\n", rows);
@@ -217,8 +217,11 @@ int main(int argc, char** argv) {
   std::string command = argc > 1 ? argv[1] : "";
   if (command == "data" && argc == 3) return write_data(argv[2]);
   if (command == "closing" && argc == 4) return check_closing(argv[2], std::atoi(argv[3]));
-  if (command == "title-rows" && argc == 3) return title_rows(argv[2]);
+  if (command == "rows" && argc == 4 && std::strcmp(argv[3], "title") == 0)
+    return picture_rows(argv[2], title_pixel);
+  if (command == "rows" && argc == 4 && std::strcmp(argv[3], "closing") == 0)
+    return picture_rows(argv[2], closing_pixel);
   std::fprintf(stderr,
-               "usage: window-tool data FILE | closing PNG DEPTH | title-rows PNG\n");
+               "usage: window-tool data FILE | closing PNG DEPTH | rows PNG title|closing\n");
   return 2;
 }
