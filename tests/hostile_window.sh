@@ -1,0 +1,83 @@
+# The real programs under a virtual X server, tried as a new user would.
+#   messages  (depth 24, openbox) a failing start-up shows its message in a
+#             box titled "QVX IV Invitation" and on standard error, opens no
+#             window of the intro's, and ends with status 0 once the box is
+#             dismissed with Return: no data file, a data file of zeros (the
+#             module cannot play), no sound device. A good data file with
+#             bytes after its last block plays, and Escape ends it with 0.
+#   depth8    a screen of 8 bits a pixel, which no converter handles: the
+#             windowed program ends with status 1 and says nothing.
+# Arguments: mode, display number, intro-windowed, intro-fullscreen, a good
+# data file.
+source "$(dirname "$0")/window/lib.sh"
+mode=$1 display=$2 windowed=$3 fullscreen=$4 data=$5
+title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+box_title="QVX IV Invitation"
+
+[ -s "$data" ] || win_fail "no data file at $data"
+win_setup
+
+# Runs PROGRAM in DIR, expects a message box with MESSAGE, dismisses it and
+# expects status 0.
+expect_box() {
+  local name=$1 dir=$2 program=$3 message=$4
+  win_run "$dir" "$name" "$program"
+  win_find_window "$box_title" 20
+  local box=$WIN_WINDOW
+  win_running "$WIN_PID" || win_fail "$name: the program ended before the box was dismissed"
+  [ "$(win_window_count "$title")" = 0 ] || win_fail "$name: the intro's window opened"
+  grep -qxF "$message" "$WIN_TMP/$name.err" || win_fail "$name: standard error does not hold '$message'"
+  win_key "$box" Return
+  win_wait_exit "$WIN_PID" 20
+  [ "$WIN_STATUS" = 0 ] || win_fail "$name: exit status $WIN_STATUS after the message (0 expected)"
+  [ "$(cat "$WIN_TMP/$name.err")" = "$message" ] ||
+    win_fail "$name: standard error holds more than the message"
+}
+
+# Runs PROGRAM in DIR, waits for its window, sends Escape and expects the exit
+# sequence (300 frames, 5 s) to end it with status 0 and nothing said.
+expect_play() {
+  local name=$1 dir=$2 program=$3
+  win_run "$dir" "$name" "$program"
+  win_find_window "$title" 30
+  win_sleep 1
+  win_running "$WIN_PID" || win_fail "$name: the program ended by itself"
+  win_key "$WIN_WINDOW" Escape
+  win_wait_exit "$WIN_PID" 30
+  [ "$WIN_STATUS" = 0 ] || win_fail "$name: exit status $WIN_STATUS after Escape (0 expected)"
+  [ ! -s "$WIN_TMP/$name.err" ] || win_fail "$name: the program wrote on standard error"
+}
+
+case "$mode" in
+  messages)
+    win_start_x "$display" 24
+    win_start_wm
+    export SDL_AUDIODRIVER=dummy
+    mkdir "$WIN_TMP/none" "$WIN_TMP/zeros" "$WIN_TMP/good" "$WIN_TMP/longer"
+    head -c 2569197 /dev/zero >"$WIN_TMP/zeros/data.qvx"
+    cp "$data" "$WIN_TMP/good/data.qvx"
+    { cat "$data"; head -c 100000 /dev/urandom; } >"$WIN_TMP/longer/data.qvx"
+
+    expect_box no-data "$WIN_TMP/none" "$windowed" "Error reading data, get a fresh copy."
+    expect_box zeros "$WIN_TMP/zeros" "$windowed" "Can't play the file"
+    SDL_AUDIODRIVER=nonexistent expect_box no-device-windowed "$WIN_TMP/good" "$windowed" \
+      "Can't initialize device"
+    SDL_AUDIODRIVER=nonexistent expect_box no-device-fullscreen "$WIN_TMP/good" "$fullscreen" \
+      "Can't initialize device"
+    expect_play longer-windowed "$WIN_TMP/longer" "$windowed"
+    expect_play longer-fullscreen "$WIN_TMP/longer" "$fullscreen"
+    ;;
+  depth8)
+    win_start_x "$display" 8
+    export SDL_AUDIODRIVER=dummy
+    mkdir "$WIN_TMP/good"
+    cp "$data" "$WIN_TMP/good/data.qvx"
+    win_run "$WIN_TMP/good" depth8 "$windowed"
+    win_wait_exit "$WIN_PID" 30
+    [ "$WIN_STATUS" = 1 ] || win_fail "exit status $WIN_STATUS on a screen of depth 8 (1 expected)"
+    [ ! -s "$WIN_TMP/depth8.err" ] || win_fail "the program wrote on standard error at depth 8"
+    [ ! -s "$WIN_TMP/depth8.out" ] || win_fail "the program wrote on standard output at depth 8"
+    ;;
+  *) win_fail "unknown mode $mode" ;;
+esac
+echo "ok"
