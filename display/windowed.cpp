@@ -119,10 +119,13 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   frame_width = width;
   frame_height = height;
   if (!sdl_video_start(title)) return 0;
-  // The window surface in the X visual's own format: the stretch is then a
-  // plain scaled copy with no conversion, the cheapest path on a virtual X
-  // server as on a real one.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // On X11 the window surface then lies in the visual's own format (shared
+  // memory where the server offers it): the stretch is a plain scaled copy
+  // with no conversion and no renderer, the cheapest path on a virtual X
+  // server as on a real one. Other video drivers keep SDL's own choice.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && SDL_strcmp(driver, "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Rect screen{0, 0, width, height};
   SDL_GetDisplayUsableBounds(0, &screen);
   window = SDL_CreateWindow(title, screen.x + ((screen.w - width) >> 1),
@@ -132,6 +135,9 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   set_window_icon(window);
   arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   if (arrow != nullptr) SDL_SetCursor(arrow);
+  // Made before the window is placed: where SDL backs the surface with a
+  // renderer, making one may recreate the window.
+  if (SDL_GetWindowSurface(window) == nullptr) return 0;
   const WindowBorders borders = wait_for_borders();
   outer_width = width + borders.left + borders.right;
   outer_height = height + borders.top + borders.bottom;

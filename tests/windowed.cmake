@@ -29,3 +29,16 @@ qvx_windowed_test(windowed_keyboard_depth24 80 windowed_keyboard.sh 24)
 qvx_windowed_test(windowed_mouse 81 windowed_mouse.sh)
 qvx_windowed_test(windowed_zoom4 82 windowed_zoom4.sh)
 qvx_windowed_test(windowed_keyboard_depth16 83 windowed_keyboard.sh 16)
+
+# The failures the windowed program shares with the full-screen one, through
+# the same scripts: no display (status 1, silent), no data file (the message).
+foreach(case no_display:84 missing_data:85)
+  string(REPLACE ":" ";" parts ${case})
+  list(GET parts 0 what)
+  list(GET parts 1 display)
+  add_test(NAME windowed_${what}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/fullscreen_${what}.sh ${display}
+                   $<TARGET_FILE:intro-windowed> $<TARGET_FILE:window-tool>)
+  set_tests_properties(windowed_${what} PROPERTIES TIMEOUT 120 RESOURCE_LOCK "display_${display}"
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/window/windowed_lsan.supp:print_suppressions=0")
+endforeach()

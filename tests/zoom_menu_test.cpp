@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 constexpr int32_t area_width = 640, area_height = 480;
@@ -243,6 +245,10 @@ TEST_P(ZoomMenuDrawing, MenuLargerThanTheAreaIsClipped) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, ZoomMenuDrawing,
                          testing::Values(SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB565,
-                                         SDL_PIXELFORMAT_RGB555, SDL_PIXELFORMAT_BGR888));
+                                         SDL_PIXELFORMAT_RGB555, SDL_PIXELFORMAT_BGR888),
+                         [](const testing::TestParamInfo<Uint32>& info) {
+                           // "SDL_PIXELFORMAT_RGB565" -> "RGB565"
+                           return std::string(SDL_GetPixelFormatName(info.param) + 16);
+                         });
 
 }  // namespace

@@ -3,8 +3,8 @@
 # the menu on its first item and Escape then only closes it; "Zoom 2 x 2"
 # doubles the whole window, centred; "Zoom 1 x 1" brings the opening size
 # back after a zoom and after a resize by hand; Escape runs the exit sequence,
-# whose still frames show the closing picture stretched over the whole zoomed
-# client area, and ends with status 0.
+# whose closing picture, once it covers the scene, shows stretched over the
+# whole zoomed client area, and ends with status 0 after its 300 frames.
 # Arguments: display number, intro-windowed, window-tool, windowed-check,
 # intro-capture, depth.
 source "$(dirname "$0")/lib.sh"
@@ -62,18 +62,14 @@ ww_wait_client "$window" "$(echo "$opening" | awk '{print $1, $2}') 900 300"
 ww_menu_key "$window" Return
 ww_wait_client "$window" "$opening"
 
-# Zoom 2 again; Escape; the still frames fill the zoomed client area.
+# Zoom 2 again; Escape; the closing picture fills the zoomed client area.
 ww_menu_key "$window" Down Return
 ww_wait_client "$window" "$zoom2"
 win_sleep 0.3
 win_key "$window" Escape
 escape_ms=$(win_now_ms)
-win_sleep 4.0
-win_screenshot "$WIN_TMP/still.png"
-win_running "$WIN_PID" || win_fail "the program ended before the still frames were over"
-"$check" "$WIN_TMP/closing.png" "$WIN_TMP/still.png" $zoom2 "$depth" ||
-  win_fail "the still frames do not show the closing picture stretched over the client area"
-
+win_sleep 2.5
+ww_check_still "$check" "$zoom2" "$depth" still
 win_wait_exit "$WIN_PID" 20
 took=$(($(win_now_ms) - escape_ms))
 [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"

@@ -21,6 +21,19 @@
 #                                True when the colour at X, Y is RRGGBB as far as
 #                                a screen of that depth keeps it.
 #   ww_menu_key ID KEY...        Alt+Space, then the keys, each a moment apart.
+#   ww_check_still CHECK RECT DEPTH NAME
+#                                Takes screenshots ($WIN_TMP/NAME.png) until the
+#                                client area RECT shows the closing picture
+#                                stretched over it, as windowed-check CHECK sees
+#                                it; fails when the program ($WIN_PID) ends first
+#                                or it never does within 15 s. The picture covers
+#                                the scene from the 121st frame of the exit
+#                                sequence on (2 s at 60 frames a second), so the
+#                                first try comes 2.5 s after Escape at the earliest.
+
+# In sanitizer builds, libdbus (loaded by SDL's video start-up) keeps a buffer
+# to the end of the process; that is not ours to free.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/windowed_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 ww_start_wm() {
   local i config="$WIN_TMP/openbox-rc.xml"
@@ -95,4 +108,17 @@ ww_menu_key() {
     sleep 0.15
     win_key "$id" "$key"
   done
+}
+
+ww_check_still() {
+  local check=$1 rect=$2 depth=$3 name=$4 i
+  for i in $(seq 30); do
+    win_running "$WIN_PID" || win_fail "the program ended before its still frames were seen"
+    win_screenshot "$WIN_TMP/$name.png"
+    "$check" "$WIN_TMP/closing.png" "$WIN_TMP/$name.png" $rect "$depth" >"$WIN_TMP/check.log" 2>&1 &&
+      { cat "$WIN_TMP/check.log"; return 0; }
+    sleep 0.5
+  done
+  cat "$WIN_TMP/check.log" >&2
+  win_fail "the still frames do not show the closing picture stretched over the client area"
 }

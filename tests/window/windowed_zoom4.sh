@@ -1,7 +1,7 @@
 # "Zoom 4 x 4" on a screen smaller than the zoomed window: the window is
-# centred and overhangs every edge of the screen; the still frames of the exit
-# sequence show the closing picture stretched over the whole client area (the
-# part of it on the screen); Escape ends the program with status 0.
+# centred and overhangs every edge of the screen; the exit sequence's closing
+# picture, once it covers the scene, shows stretched over the whole client
+# area (the part of it on the screen); Escape ends the program with status 0.
 # Arguments: display number, intro-windowed, window-tool, windowed-check,
 # intro-capture.
 source "$(dirname "$0")/lib.sh"
@@ -40,11 +40,8 @@ for side in $left $right $top $bottom; do [ "$side" -gt 0 ] || win_fail "the win
 
 win_sleep 0.3
 win_key "$window" Escape
-win_sleep 4.0
-win_screenshot "$WIN_TMP/still-zoom4.png"
-win_running "$WIN_PID" || win_fail "the program ended before the still frames were over"
-"$check" "$WIN_TMP/closing.png" "$WIN_TMP/still-zoom4.png" $zoom4 24 ||
-  win_fail "the still frames do not show the closing picture stretched over the client area"
+win_sleep 2.5
+ww_check_still "$check" "$zoom4" 24 still-zoom4
 win_wait_exit "$WIN_PID" 20
 [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"
 [ ! -s "$WIN_TMP/intro.err" ] || win_fail "the program wrote on standard error"
