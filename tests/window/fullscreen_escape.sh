@@ -22,16 +22,8 @@ xprop -id "$window" WM_CLASS | grep -qF "\"$title\", \"$title\"" ||
   win_fail "class name: $(xprop -id "$window" WM_CLASS)"
 xprop -id "$window" _NET_WM_ICON | grep -qF 'Icon (32 x 32)' || win_fail "no 32 x 32 icon"
 
-# Escape during the fade-in; other keys before it change nothing, nor does
-# Escape with Alt held (a system key): no band of the closing picture shows.
-win_key "$window" a space Return alt+Escape
-win_sleep 1
-win_running "$WIN_PID" || win_fail "a key other than Escape ended the program"
-win_screenshot "$WIN_TMP/fade-in.png"
-if [ "$size" = 640x480 ] && [ "$depth" = 24 ]; then
-  rows=$("$tool" rows "$WIN_TMP/fade-in.png" closing) || win_fail "cannot read the screenshot"
-  [ "$rows" = 0 ] || win_fail "a key other than Escape started the exit sequence ($rows closing rows)"
-fi
+# Escape during the fade-in.
+win_sleep 0.5
 win_key "$window" Escape
 escape_ms=$(win_now_ms)
 # A second Escape during the exit sequence is ignored.

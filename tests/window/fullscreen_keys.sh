@@ -1,0 +1,28 @@
+# Keys other than Escape do nothing, nor does Escape with Alt held (a system
+# key): a second later no band of the closing picture shows. No window
+# manager here, so that Alt+Escape reaches the program. Escape then ends it
+# with status 0.
+# Arguments: display number, intro-fullscreen, window-tool.
+source "$(dirname "$0")/lib.sh"
+display=$1 intro=$2 tool=$3
+title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+
+win_setup
+win_start_x "$display" 24
+"$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
+export SDL_AUDIODRIVER=dummy
+
+win_run "$WIN_TMP" intro "$intro"
+win_find_window "$title"
+window=$WIN_WINDOW
+win_key "$window" a space Return F1 alt+Escape ctrl+c
+win_sleep 1
+win_running "$WIN_PID" || win_fail "a key other than Escape ended the program"
+win_screenshot "$WIN_TMP/keys.png"
+rows=$("$tool" rows "$WIN_TMP/keys.png" closing) || win_fail "cannot read the screenshot"
+[ "$rows" = 0 ] || win_fail "a key other than Escape started the exit sequence ($rows closing rows)"
+
+win_key "$window" Escape
+win_wait_exit "$WIN_PID" 30
+[ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"
+echo "ok"
