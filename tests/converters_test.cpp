@@ -1,6 +1,7 @@
 // The row converters and the selector, checked against their tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -24,13 +25,20 @@ const Converter converters[] = {
 
 constexpr uint8_t untouched = 0xCC;
 
-// Converts one source pixel; the bytes written, in memory order.
+// Converts a row of the same source pixel (long enough for any grouping of
+// pixels inside a converter); the bytes written for one pixel, in memory
+// order, after checking that every pixel of the row got the same.
 std::vector<uint8_t> convert_one(const Converter& converter, uint32_t pixel) {
-  std::array<uint8_t, 8> out;
-  out.fill(untouched);
-  converter.convert(&pixel, out.data(), 1);
-  for (size_t i = converter.bytes; i < out.size(); ++i) EXPECT_EQ(out[i], untouched) << converter.name;
-  return std::vector<uint8_t>(out.begin(), out.begin() + converter.bytes);
+  constexpr uint32_t count = 11;
+  std::vector<uint32_t> row(count, pixel);
+  std::vector<uint8_t> out(count * 4 + 8, untouched);
+  converter.convert(row.data(), out.data(), count);
+  const size_t bytes = converter.bytes;
+  for (size_t i = 1; i < count; ++i)
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + bytes, out.begin() + i * bytes))
+        << converter.name << " pixel " << i << " differs from pixel 0";
+  for (size_t i = count * bytes; i < out.size(); ++i) EXPECT_EQ(out[i], untouched) << converter.name;
+  return std::vector<uint8_t>(out.begin(), out.begin() + bytes);
 }
 
 struct PixelCase {
@@ -121,21 +129,25 @@ TEST(RowConverters, TwentyFourBitRowFillsExactly1920Bytes) {
   }
 }
 
+// Every length, so that a converter working several pixels at a time is
+// also checked on its last, partial group.
 TEST(RowConverters, OneWhitePixelStaysInPlace) {
   for (const Converter& converter : converters)
-    for (uint32_t position : {0u, 1u, 2u, 317u, 638u, 639u}) {
-      std::vector<uint32_t> row(640, 0);
-      row[position] = 0x00FFFFFF;
-      std::vector<uint8_t> out(640 * 4 + 8, untouched);
-      converter.convert(row.data(), out.data(), 640);
-      for (uint32_t i = 0; i < 640; ++i) {
-        bool lit = false;
-        for (int b = 0; b < converter.bytes; ++b) lit = lit || out[i * converter.bytes + b] != 0;
-        ASSERT_EQ(lit, i == position) << converter.name << " white at " << position << ", pixel " << i;
+    for (uint32_t count : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 15u, 17u, 640u})
+      for (uint32_t position = 0; position < count; position += count > 20 ? 53 : 1) {
+        std::vector<uint32_t> row(count, 0);
+        row[position] = 0x00FFFFFF;
+        std::vector<uint8_t> out(count * 4 + 16, untouched);
+        converter.convert(row.data(), out.data(), count);
+        for (uint32_t i = 0; i < count; ++i) {
+          bool lit = false;
+          for (int b = 0; b < converter.bytes; ++b) lit = lit || out[i * converter.bytes + b] != 0;
+          ASSERT_EQ(lit, i == position)
+              << converter.name << " count " << count << ", white at " << position << ", pixel " << i;
+        }
+        for (size_t i = count * converter.bytes; i < out.size(); ++i)
+          ASSERT_EQ(out[i], untouched) << converter.name << " count " << count << " wrote past the row";
       }
-      for (size_t i = 640 * converter.bytes; i < out.size(); ++i)
-        ASSERT_EQ(out[i], untouched) << converter.name << " wrote past the row";
-    }
 }
 
 struct Key {
