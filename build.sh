@@ -37,7 +37,7 @@ cmake --build "$build_dir" -j"$(nproc)"
 case "$action" in
   run)
     cd "$build_dir"
-    exec ./intro-capture --frames 1,200,400,700 --escape-at 600
+    exec ./intro-windowed
     ;;
   test)
     ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
