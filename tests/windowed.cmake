@@ -29,6 +29,7 @@ qvx_windowed_test(windowed_keyboard_depth24 80 windowed_keyboard.sh 24)
 qvx_windowed_test(windowed_mouse 81 windowed_mouse.sh)
 qvx_windowed_test(windowed_zoom4 82 windowed_zoom4.sh)
 qvx_windowed_test(windowed_keyboard_depth16 83 windowed_keyboard.sh 16)
+qvx_windowed_test(windowed_inactive 86 windowed_inactive.sh)
 
 # The failures the windowed program shares with the full-screen one, through
 # the same scripts: no display (status 1, silent), no data file (the message).
