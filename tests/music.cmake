@@ -37,3 +37,14 @@ add_executable(music_version_test music_version_test.cpp support/test_presenter.
 target_link_libraries(music_version_test PRIVATE music_test_support qvx_music_other_sdl qvx_core
   GTest::gtest_main)
 gtest_discover_tests(music_version_test)
+
+# The real windowed program with its sound on SDL's disk driver, under Xvfb
+# on a display of its own.
+add_executable(music-test-data music_test_data.cpp)
+target_link_libraries(music-test-data PRIVATE music_test_support qvx_test_support)
+if(TARGET intro-windowed)
+  add_test(NAME music_program_sound
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/music_program.sh 79
+                   $<TARGET_FILE:intro-windowed> $<TARGET_FILE:music-test-data>)
+  set_tests_properties(music_program_sound PROPERTIES TIMEOUT 120 RESOURCE_LOCK display_79)
+endif()

@@ -24,7 +24,7 @@ constexpr size_t bytes_a_second = 44100 * 4;
 void load_music_block(const std::vector<uint8_t>& block) {
   if (MusicModule == nullptr) allocate_blocks();
   std::memset(MusicModule, 0, music_module_size);
-  std::memcpy(MusicModule, block.data(), std::min<size_t>(block.size(), music_module_size));
+  if (!block.empty()) std::memcpy(MusicModule, block.data(), std::min<size_t>(block.size(), music_module_size));
 }
 
 void use_disk_output(const std::string& path) {

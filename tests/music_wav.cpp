@@ -34,7 +34,7 @@ bool read_wav(const std::string& path, std::vector<int16_t>& samples, std::strin
       get_u32(b, 28) != 176400 || get_u16(b, 32) != 4 || get_u16(b, 34) != 16)
     return problem = "not 44100 Hz 16-bit stereo PCM", false;
   samples.resize((b.size() - 44) / 2);
-  std::memcpy(samples.data(), &b[44], samples.size() * 2);
+  if (!samples.empty()) std::memcpy(samples.data(), &b[44], samples.size() * 2);
   return true;
 }
 

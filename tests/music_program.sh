@@ -1,0 +1,59 @@
+# The windowed program with its sound through SDL's disk driver: silent
+# during the fade-in, the module after it, and after Escape a volume fade that
+# ends near silence; then status 0 and nothing on standard error but the disk
+# driver's own notice. Also: no output device ends with "Can't initialize
+# device" and status 0, before any window.
+# Arguments: display number, intro-windowed, music-test-data.
+source "$(dirname "$0")/window/lib.sh"
+display=$1 intro=$2 make_data=$3
+title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+rate=44100
+
+win_setup
+"$make_data" "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
+
+# Level of a stretch of the raw output (16-bit stereo): RMS in dB, or -inf.
+raw_rms() {
+  sox -t raw -r $rate -e signed -b 16 -c 2 "$1" -n trim "$2" "$3" stats 2>&1 |
+    awk '/^RMS lev dB/ { print $4 }'
+}
+
+# No device: the message before any window, status 0. No display is set, so
+# the message goes to standard error alone.
+(unset DISPLAY; cd "$WIN_TMP" && SDL_AUDIODRIVER=nonexistent timeout 20 "$intro" 2>"$WIN_TMP/nodevice.err")
+status=$?
+[ "$status" = 0 ] || win_fail "no device: exit status $status"
+grep -qx "Can't initialize device" "$WIN_TMP/nodevice.err" ||
+  win_fail "no device: $(cat "$WIN_TMP/nodevice.err")"
+
+win_start_x "$display" 24
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WIN_TMP/output.raw"
+win_run "$WIN_TMP" intro "$intro"
+win_find_window "$title"
+window=$WIN_WINDOW
+
+# The fade-in lasts 256 frames, 4.3 s: well inside it, all is silence.
+win_sleep 2
+cp "$WIN_TMP/output.raw" "$WIN_TMP/fade-in.raw"
+fade_in_bytes=$(stat -c %s "$WIN_TMP/fade-in.raw")
+[ "$fade_in_bytes" -gt $((rate * 4 / 2)) ] || win_fail "only $fade_in_bytes bytes of output after 2 s"
+[ "$(tr -d '\000' <"$WIN_TMP/fade-in.raw" | wc -c)" = 0 ] || win_fail "sound during the fade-in"
+
+# Escape well into the music; the exit sequence takes 5 s.
+win_sleep 5
+win_key "$window" Escape
+win_wait_exit "$WIN_PID" 20
+[ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"
+grep -v "^CRITICAL: " "$WIN_TMP/intro.err" | grep -q . && win_fail "the program wrote on standard error"
+
+total=$(stat -c %s "$WIN_TMP/output.raw")
+seconds=$(awk -v b="$total" -v r=$rate 'BEGIN { printf "%.2f", b / (4 * r) }')
+music=$(raw_rms "$WIN_TMP/output.raw" 5 2)
+# The last 0.1 s: the last six still frames, volumes 6 down to 1, and the
+# release's ramp.
+ending=$(raw_rms "$WIN_TMP/output.raw" "-0.1" "0.1")
+echo "output ${seconds} s; RMS after the fade-in ${music} dB, over the last 0.1 s ${ending} dB"
+awk -v m="$music" 'BEGIN { exit !(m > -30) }' || win_fail "no music after the fade-in (${music} dB)"
+awk -v m="$music" -v e="$ending" 'BEGIN { exit !(e == "-inf" || e < m - 20) }' ||
+  win_fail "the volume fade does not end near silence (${ending} dB against ${music} dB)"
+echo "ok"
