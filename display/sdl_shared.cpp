@@ -109,5 +109,6 @@ void show_message(const char* message) {
 }
 
 void sdl_video_stop() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // Hand the X server every request still queued (the window's destruction).
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PumpEvents();
 }

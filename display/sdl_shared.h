@@ -39,5 +39,9 @@ void convert_frame(RowConverter converter, const uint32_t* frame, int32_t width,
 // is available (it returns once the user dismisses it); nothing otherwise.
 void show_message(const char* message);
 
-// Stops SDL's video subsystem; safe when it never started.
+// The end of the presenter's use of SDL video, just before the process ends;
+// safe when it never started. The subsystem itself is left to the process
+// exit: quitting it unloads the X libraries, whose own remaining allocations
+// would then read as leaks. Destroying the window has already restored the
+// desktop's display mode.
 void sdl_video_stop();

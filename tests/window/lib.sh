@@ -6,6 +6,7 @@
 #                               that stops everything started here on exit.
 #   win_start_x N DEPTH [WxH]   Starts Xvfb on display :N (default size 640x480)
 #                               and waits until it answers; exports DISPLAY=:N.
+#                               A display still in use is waited for (60 s).
 #   win_start_wm                Starts openbox on $DISPLAY and waits until it runs.
 #   win_run DIR NAME CMD...     Starts CMD in folder DIR in the background, its
 #                               standard output and error in $WIN_TMP/NAME.out and
@@ -42,6 +43,10 @@
 #
 # Every process started through the library is stopped by its pid at exit,
 # newest first; nothing is stopped by name.
+
+# In sanitizer builds, libdbus (loaded by SDL's video start-up) keeps a buffer
+# to the end of the process; that is not ours to free.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 WIN_PIDS=()
 WIN_TMP=""
@@ -94,15 +99,19 @@ win_setup() {
 }
 
 win_start_x() {
-  local number=$1 depth=$2 size=${3:-640x480} i
-  if [ -e "/tmp/.X${number}-lock" ]; then
-    local owner
+  local number=$1 depth=$2 size=${3:-640x480} i owner
+  # Another run of the same test (a second build tree) may hold the display
+  # for a while: wait for it; a lock left by a dead server is removed.
+  for i in $(seq 600); do
+    [ -e "/tmp/.X${number}-lock" ] || break
     owner=$(tr -d ' ' <"/tmp/.X${number}-lock" 2>/dev/null)
-    if [ -n "$owner" ] && kill -0 "$owner" 2>/dev/null; then
-      win_fail "display :$number is already in use (pid $owner)"
+    if [ -z "$owner" ] || ! kill -0 "$owner" 2>/dev/null; then
+      rm -f "/tmp/.X${number}-lock" "/tmp/.X11-unix/X${number}"
+      break
     fi
-    rm -f "/tmp/.X${number}-lock" "/tmp/.X11-unix/X${number}"
-  fi
+    [ "$i" = 600 ] && win_fail "display :$number is in use (pid $owner)"
+    sleep 0.1
+  done
   Xvfb ":$number" -screen 0 "${size}x${depth}" -nolisten tcp -noreset \
     >"$WIN_TMP/xvfb.out" 2>"$WIN_TMP/xvfb.err" &
   WIN_PIDS+=($!)
