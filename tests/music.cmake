@@ -43,8 +43,26 @@ gtest_discover_tests(music_version_test)
 add_executable(music-test-data music_test_data.cpp)
 target_link_libraries(music-test-data PRIVATE music_test_support qvx_test_support)
 if(TARGET intro-windowed)
+  # The same program built on the SDL layer that expects another SDL major
+  # version: its sources and libraries as the program has them, with
+  # qvx_music exchanged.
+  get_target_property(windowed_sources intro-windowed SOURCES)
+  get_target_property(windowed_dir intro-windowed SOURCE_DIR)
+  get_target_property(windowed_libraries intro-windowed LINK_LIBRARIES)
+  set(other_sdl_sources)
+  foreach(source ${windowed_sources})
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${windowed_dir}/${source})
+    endif()
+    list(APPEND other_sdl_sources ${source})
+  endforeach()
+  list(TRANSFORM windowed_libraries REPLACE "^qvx_music$" qvx_music_other_sdl)
+  add_executable(intro-windowed-other-sdl ${other_sdl_sources})
+  target_link_libraries(intro-windowed-other-sdl PRIVATE ${windowed_libraries})
+
   add_test(NAME music_program_sound
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/music_program.sh 79
-                   $<TARGET_FILE:intro-windowed> $<TARGET_FILE:music-test-data>)
+                   $<TARGET_FILE:intro-windowed> $<TARGET_FILE:music-test-data>
+                   $<TARGET_FILE:intro-windowed-other-sdl>)
   set_tests_properties(music_program_sound PROPERTIES TIMEOUT 120 RESOURCE_LOCK display_79)
 endif()

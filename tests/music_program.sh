@@ -2,10 +2,12 @@
 # during the fade-in, the module after it, and after Escape a volume fade that
 # ends near silence; then status 0 and nothing on standard error but the disk
 # driver's own notice. Also: no output device ends with "Can't initialize
-# device" and status 0, before any window.
-# Arguments: display number, intro-windowed, music-test-data.
+# device" and status 0, before any window; a build that expects another SDL
+# major version ends with status 1, silently, before any window.
+# Arguments: display number, intro-windowed, music-test-data, and the program
+# built for another SDL version.
 source "$(dirname "$0")/window/lib.sh"
-display=$1 intro=$2 make_data=$3
+display=$1 intro=$2 make_data=$3 other_version=$4
 title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 rate=44100
 
@@ -28,6 +30,15 @@ grep -qx "Can't initialize device" "$WIN_TMP/nodevice.err" ||
 
 win_start_x "$display" 24
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WIN_TMP/output.raw"
+
+# Another SDL version: had the display opened, the show would run on until
+# the timeout.
+(cd "$WIN_TMP" && timeout 20 "$other_version" 2>"$WIN_TMP/version.err")
+status=$?
+[ "$status" = 1 ] || win_fail "another SDL version: exit status $status"
+[ ! -s "$WIN_TMP/version.err" ] || win_fail "another SDL version: $(cat "$WIN_TMP/version.err")"
+[ ! -e "$WIN_TMP/output.raw" ] || win_fail "another SDL version: the audio output was started"
+
 win_run "$WIN_TMP" intro "$intro"
 win_find_window "$title"
 window=$WIN_WINDOW
