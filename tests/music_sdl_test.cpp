@@ -69,9 +69,12 @@ TEST(MusicOutput, SilentUntilPlayThenTheModuleThenMutedAndReleased) {
 
   music_play();
   wait_for_output(path, before_play.size() + bytes_a_second / 2);
+  // All that the file holds before the change was rendered at full volume.
+  // What was rendered before it and is not in the file yet, a buffer on its
+  // way and what the file's stream buffer holds, is far less than 0.1 s.
+  size_t loud_until = file_size(path);
   music_set_volume(0);
-  // A buffer rendered before the change may still be on its way to the file.
-  size_t muted_from = file_size(path) + 2 * 4096;
+  size_t muted_from = loud_until + bytes_a_second / 10;
   wait_for_output(path, muted_from + bytes_a_second / 4);
   music_free();
   music_free();  // a second release does nothing
@@ -82,16 +85,18 @@ TEST(MusicOutput, SilentUntilPlayThenTheModuleThenMutedAndReleased) {
   size_t start = before_play.size();
   while (start < output.size() && output[start] == 0) ++start;
   start -= start % 4;
-  ASSERT_LT(start, muted_from) << "no sound after music_play";
+  ASSERT_LT(start, loud_until) << "no sound after music_play";
   std::vector<int16_t> model = render_module(module, 44100, 4096);
   size_t model_start = 0;
   while (model[model_start] == 0) ++model_start;
   model_start -= model_start % 2;
-  size_t compared = std::min<size_t>(muted_from - 2 * 4096 - start, bytes_a_second / 4) / 2;
+  size_t compared = std::min<size_t>(loud_until - start, bytes_a_second / 4) / 2;
   std::vector<int16_t> played = as_samples(output, start, start + 2 * compared);
   std::vector<int16_t> expected(model.begin() + static_cast<long>(model_start),
                                 model.begin() + static_cast<long>(model_start + compared));
-  EXPECT_EQ(played, expected);
+  size_t mismatches = 0;
+  for (size_t i = 0; i < compared; ++i) mismatches += played[i] != expected[i];
+  EXPECT_EQ(mismatches, 0u) << "of " << compared << " samples";
   EXPECT_TRUE(all_zero(output, muted_from, output.size()));
 }
 
