@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr size_t frame_samples = 735;  // stereo sample frames a shown frame
+constexpr size_t frame_samples = 735;  // stereo sample frames a display_present call
 constexpr size_t music_offset = font_strip_size + spare_block_size;
 constexpr int64_t fade_in_frames = 256;
 
@@ -65,7 +65,7 @@ std::string sox_sample_count(const std::string& path) {
 struct RunCase {
   const char* name;
   std::vector<std::string> options;
-  int64_t shown;       // frames shown, each one 735 sample frames of sound
+  int64_t calls;       // display_present calls, each one 735 sample frames of sound
   bool music_started;  // the fade-in ran to its end
   bool volume_fade;    // the exit sequence's still frames close the run
 };
@@ -85,12 +85,12 @@ TEST_P(CaptureSound, EverySampleAsTheModelHasIt) {
   std::vector<int16_t> samples;
   std::string problem;
   ASSERT_TRUE(read_wav(run.wav(), samples, problem)) << problem;
-  ASSERT_EQ(samples.size(), 2 * frame_samples * c.shown);
-  EXPECT_EQ(sox_sample_count(run.wav()), std::to_string(frame_samples * c.shown));
+  ASSERT_EQ(samples.size(), 2 * frame_samples * c.calls);
+  EXPECT_EQ(sox_sample_count(run.wav()), std::to_string(frame_samples * c.calls));
 
   std::vector<int16_t> model(samples.size(), 0);
   if (c.music_started) {
-    size_t playing = c.shown - fade_in_frames;
+    size_t playing = c.calls - fade_in_frames;
     std::vector<int16_t> music = render_module(module, frame_samples * playing, frame_samples);
     ASSERT_EQ(music.size(), 2 * frame_samples * playing);
     std::copy(music.begin(), music.end(), model.begin() + 2 * frame_samples * fade_in_frames);
@@ -98,7 +98,7 @@ TEST_P(CaptureSound, EverySampleAsTheModelHasIt) {
   if (c.volume_fade) {
     for (int64_t i = 1; i < 100; ++i) {
       int32_t volume = static_cast<int32_t>(101 - i);
-      size_t first = 2 * frame_samples * static_cast<size_t>(c.shown - 100 + i);
+      size_t first = 2 * frame_samples * static_cast<size_t>(c.calls - 100 + i);
       for (size_t k = first; k < first + 2 * frame_samples; ++k)
         model[k] = static_cast<int16_t>(model[k] * volume / 100);
     }
@@ -107,17 +107,17 @@ TEST_P(CaptureSound, EverySampleAsTheModelHasIt) {
   size_t first_mismatch = 0;
   for (size_t k = 0; k < samples.size(); ++k)
     if (samples[k] != model[k] && mismatches++ == 0) first_mismatch = k;
-  EXPECT_EQ(mismatches, 0u) << "first at stereo sample frame " << first_mismatch / 2 << " (shown frame "
+  EXPECT_EQ(mismatches, 0u) << "first at stereo sample frame " << first_mismatch / 2 << " (call "
                             << first_mismatch / 2 / frame_samples + 1 << ")";
 
-  EXPECT_EQ(rms(samples, 0, frame_samples * std::min<int64_t>(c.shown, fade_in_frames)), 0.0);
+  EXPECT_EQ(rms(samples, 0, frame_samples * std::min<int64_t>(c.calls, fade_in_frames)), 0.0);
   if (c.music_started) {
     EXPECT_GT(rms(samples, frame_samples * fade_in_frames, frame_samples), 100.0);
   }
   if (c.volume_fade && c.music_started) {
     // The last ten still frames play at volumes 11 down to 2.
-    double first_still = rms(samples, frame_samples * (c.shown - 100), frame_samples * 10);
-    double last_still = rms(samples, frame_samples * (c.shown - 10), frame_samples * 10);
+    double first_still = rms(samples, frame_samples * (c.calls - 100), frame_samples * 10);
+    double last_still = rms(samples, frame_samples * (c.calls - 10), frame_samples * 10);
     EXPECT_GT(first_still, 100.0);
     EXPECT_LE(last_still, first_still / 8);
   }
@@ -127,9 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, CaptureSound,
     testing::Values(
         // The Escape call itself shows no frame; the exit sequence shows 300.
-        RunCase{"EscapeInTheMainLoop", {"--escape-at", "400"}, 399 + 300, true, true},
-        RunCase{"EscapeInTheFadeIn", {"--escape-at", "100"}, 99 + 300, false, true},
-        RunCase{"CloseInTheOpening", {"--close-at", "280", "--last", "1000"}, 279, true, false},
+        RunCase{"EscapeInTheMainLoop", {"--escape-at", "400"}, 400 + 300, true, true},
+        RunCase{"EscapeInTheFadeIn", {"--escape-at", "100"}, 100 + 300, false, true},
+        RunCase{"CloseInTheOpening", {"--close-at", "280", "--last", "1000"}, 280, true, false},
         RunCase{"EndAfterTheFadeIn", {"--last", "256"}, 256, false, false}),
     [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 

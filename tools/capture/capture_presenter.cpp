@@ -53,12 +53,14 @@ int32_t display_open(const char*, int32_t width, int32_t height) {
 
 int32_t display_present(const uint32_t* frame) {
   int64_t n = ++call_count;
+  // Each call is 1/60 s of the show and of its sound, the call whose pump
+  // delivers Escape or a close included.
+  if (!capture_options.wav_path.empty()) capture_audio_frame();
   // The pump runs first: the call that delivers Escape never shows its own frame.
   if (n == capture_options.close_at) presenter_close();
   for (int64_t call : capture_options.escape_at)
     if (n == call) presenter_escape();
   if (frame_wanted(n)) write_frame(n, frame);
-  if (!capture_options.wav_path.empty()) capture_audio_frame();
   show_progress(n);
   if (n >= capture_options.last) {
     if (isatty(2)) std::fputc('\n', stderr);
