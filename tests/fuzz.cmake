@@ -16,11 +16,14 @@ if(QVX_FUZZ)
   if(NOT QVX_SANITIZE)
     message(WARNING "QVX_FUZZ without QVX_SANITIZE finds crashes only, not bad reads or writes")
   endif()
-  # Coverage for the fuzzer in everything the input reaches.
+  # Coverage for the fuzzer in everything the input reaches. The drawing
+  # loops compare counters per pixel, and tracing every comparison would cost
+  # forty times the drawing: branch coverage alone.
+  set(coverage -fsanitize=fuzzer-no-link -fno-sanitize-coverage=trace-cmp)
   foreach(lib qvx_core qvx_music_offline)
-    target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
+    target_compile_options(${lib} PRIVATE ${coverage})
   endforeach()
-  target_link_options(data_pack_fuzz_replay PRIVATE -fsanitize=fuzzer-no-link)
+  target_link_options(data_pack_fuzz_replay PRIVATE ${coverage})
   add_executable(data_pack_fuzz fuzz/data_pack_fuzz.cpp)
   target_compile_options(data_pack_fuzz PRIVATE -fsanitize=fuzzer)
   target_link_options(data_pack_fuzz PRIVATE -fsanitize=fuzzer)
