@@ -20,6 +20,8 @@ int32_t frame_height = 0;  // pixels
 bool has_focus = false;
 bool minimised = false;
 
+bool shown_once = false;  // the texture holds a converted frame
+
 // Set by the renderer's reset events; mended on the next shown frame.
 bool textures_lost = false;
 bool device_lost = false;
@@ -55,6 +57,7 @@ bool go_full_screen() {
 
 bool make_texture() {
   if (texture != nullptr) SDL_DestroyTexture(texture);
+  shown_once = false;
   texture = SDL_CreateTexture(renderer, pixel_format, SDL_TEXTUREACCESS_STREAMING, frame_width,
                               frame_height);
   textures_lost = false;
@@ -87,6 +90,19 @@ SDL_Rect picture_place(int output_width, int output_height) {
   return place;
 }
 
+// Puts the texture's picture on the screen, scaled where the screen is larger.
+void show_picture() {
+  int output_width = 0, output_height = 0;
+  SDL_GetRendererOutputSize(renderer, &output_width, &output_height);
+  SDL_Rect place = picture_place(output_width, output_height);
+  if (place.w != output_width || place.h != output_height) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
+  SDL_RenderCopy(renderer, texture, nullptr, &place);
+  SDL_RenderPresent(renderer);
+}
+
 void window_proc(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
@@ -98,6 +114,10 @@ void window_proc(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          // Uncovered while no frames are shown: the last picture again.
+          if (shown_once && texture != nullptr && !textures_lost && !device_lost) show_picture();
+          break;
         case SDL_WINDOWEVENT_CLOSE: presenter_close();
         default: break;
       }
@@ -149,15 +169,8 @@ int32_t display_present(const uint32_t* frame) {
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return 0;
   convert_frame(converter, frame, frame_width, frame_height, static_cast<uint8_t*>(pixels), pitch);
   SDL_UnlockTexture(texture);
-  int output_width = 0, output_height = 0;
-  SDL_GetRendererOutputSize(renderer, &output_width, &output_height);
-  SDL_Rect place = picture_place(output_width, output_height);
-  if (place.w != output_width || place.h != output_height) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-  }
-  SDL_RenderCopy(renderer, texture, nullptr, &place);
-  SDL_RenderPresent(renderer);
+  show_picture();
+  shown_once = true;
   pace_frame();
   return 1;
 }
