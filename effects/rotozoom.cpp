@@ -4,6 +4,14 @@
 #include "effects/animation.h"
 #include "effects/trig_tables.h"
 
+// The rows are drawn eight pixels a step with SSE2 (every x86-64), which gives
+// the same pixels as the plain loops below; building with QVX_PLAIN_PIXELS
+// defined keeps the plain loops alone.
+#if defined(__SSE2__) && !defined(QVX_PLAIN_PIXELS)
+#define QVX_ROTOZOOM_SSE2 1
+#include <emmintrin.h>
+#endif
+
 // Rotozoom state; the composite resets the origin after every frame step.
 uint32_t roto_origin_u = 0;   // texture row of screen pixel (127, 128), 8.8 fixed point, wraps at 2^32
 uint32_t roto_origin_v = 0;   // texture column of that pixel, 8.8 fixed point, wraps at 2^32
@@ -30,6 +38,76 @@ uint32_t zoomed_step(int32_t table_entry, uint32_t zoom) {
 // Bits 8-15 of u pick the texture row, bits 8-15 of v the column.
 uint32_t texel_at(uint32_t u, uint32_t v) { return Texture[(u & 0xFF00) | ((v >> 8) & 0xFF)]; }
 
+// One screen row: u and v start one step left of column 0; with keyed set,
+// only key pixels are written (the texel is fetched only there).
+#if !QVX_ROTOZOOM_SSE2
+void draw_row_plain(uint32_t* out, const uint32_t* key_row, uint32_t u, uint32_t v, uint32_t du_x,
+                    uint32_t dv_x) {
+  for (int32_t x = 0; x < frame_width; ++x) {
+    u += du_x;
+    v += dv_x;
+    if (key_row == nullptr || is_key_pixel(key_row[x])) out[x] = texel_at(u, v);
+  }
+}
+#endif
+
+#if QVX_ROTOZOOM_SSE2
+static_assert(frame_width % 8 == 0);
+
+// Eight pixels a step. Only bits 8-15 of u and v reach a texel and carries run
+// upwards only, so 16-bit lanes holding their low halves are enough: lane k
+// holds u and v of pixel x + k, and each step adds eight times du_x and dv_x.
+void draw_row_sse2(uint32_t* out, const uint32_t* key_row, uint32_t u, uint32_t v, uint32_t du_x,
+                   uint32_t dv_x) {
+  alignas(16) uint16_t lane_u[8], lane_v[8];
+  for (int32_t k = 0; k < 8; ++k) {
+    u += du_x;
+    v += dv_x;
+    lane_u[k] = static_cast<uint16_t>(u);
+    lane_v[k] = static_cast<uint16_t>(v);
+  }
+  __m128i us = _mm_load_si128(reinterpret_cast<const __m128i*>(lane_u));
+  __m128i vs = _mm_load_si128(reinterpret_cast<const __m128i*>(lane_v));
+  const __m128i step_u = _mm_set1_epi16(static_cast<int16_t>(8 * du_x));
+  const __m128i step_v = _mm_set1_epi16(static_cast<int16_t>(8 * dv_x));
+  const __m128i row_bits = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
+  const __m128i green_byte = _mm_set1_epi32(0xFF00);
+  const __m128i key_green_byte = _mm_set1_epi32(static_cast<int32_t>(key_green << 8));
+  alignas(16) uint16_t texel_index[8];
+
+  for (int32_t x = 0; x < frame_width; x += 8) {
+    // Two bits of key_bits per pixel, both set at a key pixel; all set when unkeyed.
+    uint32_t key_bits = 0xFFFF;
+    if (key_row != nullptr) {
+      const auto* keys = reinterpret_cast<const __m128i*>(key_row + x);
+      const __m128i low = _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(keys), green_byte), key_green_byte);
+      const __m128i high = _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(keys + 1), green_byte), key_green_byte);
+      key_bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi32(low, high)));
+    }
+    if (key_bits != 0) {
+      const __m128i index = _mm_or_si128(_mm_and_si128(us, row_bits), _mm_srli_epi16(vs, 8));
+      _mm_store_si128(reinterpret_cast<__m128i*>(texel_index), index);
+      if (key_bits == 0xFFFF) {
+        for (int32_t k = 0; k < 8; ++k) out[x + k] = Texture[texel_index[k]];
+      } else {
+        for (int32_t k = 0; k < 8; ++k)
+          if (key_bits & (1u << (2 * k))) out[x + k] = Texture[texel_index[k]];
+      }
+    }
+    us = _mm_add_epi16(us, step_u);
+    vs = _mm_add_epi16(vs, step_v);
+  }
+}
+#endif
+
+void draw_row(uint32_t* out, const uint32_t* key_row, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_x) {
+#if QVX_ROTOZOOM_SSE2
+  draw_row_sse2(out, key_row, u, v, du_x, dv_x);
+#else
+  draw_row_plain(out, key_row, u, v, du_x, dv_x);
+#endif
+}
+
 }  // namespace
 
 void init_rotozoom_state() {
@@ -53,15 +131,7 @@ void rotozoom_draw(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t
   uint32_t v_row = origin_v - 128 * dv_y - 128 * dv_x;
 
   for (int32_t y = 0; y < upper_band_rows; ++y) {
-    const uint32_t* key_row = Background + y * frame_width;
-    uint32_t* out = Frame + y * frame_width;
-    uint32_t u = u_row;
-    uint32_t v = v_row;
-    for (int32_t x = 0; x < frame_width; ++x) {
-      u += du_x;
-      v += dv_x;
-      if (is_key_pixel(key_row[x])) out[x] = texel_at(u, v);
-    }
+    draw_row(Frame + y * frame_width, Background + y * frame_width, u_row, v_row, du_x, dv_x);
     u_row += du_y;
     v_row += dv_y;
   }
@@ -69,14 +139,7 @@ void rotozoom_draw(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t
   // The lower band carries on the upper band's coordinates, as if it lay
   // directly below row 179: screen row 420 shows the texture plane's row 180.
   for (int32_t y = lower_band_top; y < frame_height; ++y) {
-    uint32_t* out = Frame + y * frame_width;
-    uint32_t u = u_row;
-    uint32_t v = v_row;
-    for (int32_t x = 0; x < frame_width; ++x) {
-      u += du_x;
-      v += dv_x;
-      out[x] = texel_at(u, v);
-    }
+    draw_row(Frame + y * frame_width, nullptr, u_row, v_row, du_x, dv_x);
     u_row += du_y;
     v_row += dv_y;
   }
@@ -90,8 +153,31 @@ void rotozoom_step() {
 }
 
 void composite_background() {
+  int32_t i = 0;
+#if QVX_ROTOZOOM_SSE2
+  // Eight pixels a step: a key pixel keeps the Frame's, any other takes the
+  // Background's. Runs of holes and of picture skip the blend.
+  const __m128i green_byte = _mm_set1_epi32(0xFF00);
+  const __m128i key_green_byte = _mm_set1_epi32(static_cast<int32_t>(key_green << 8));
+  for (; i + 8 <= frame_width * frame_height; i += 8) {
+    auto* frame = reinterpret_cast<__m128i*>(Frame + i);
+    const auto* background = reinterpret_cast<const __m128i*>(Background + i);
+    const __m128i picture0 = _mm_loadu_si128(background);
+    const __m128i picture1 = _mm_loadu_si128(background + 1);
+    const __m128i keep0 = _mm_cmpeq_epi32(_mm_and_si128(picture0, green_byte), key_green_byte);
+    const __m128i keep1 = _mm_cmpeq_epi32(_mm_and_si128(picture1, green_byte), key_green_byte);
+    const int kept = _mm_movemask_epi8(_mm_packs_epi32(keep0, keep1));
+    if (kept == 0) {
+      _mm_storeu_si128(frame, picture0);
+      _mm_storeu_si128(frame + 1, picture1);
+    } else if (kept != 0xFFFF) {
+      _mm_storeu_si128(frame, _mm_or_si128(_mm_and_si128(keep0, _mm_loadu_si128(frame)), _mm_andnot_si128(keep0, picture0)));
+      _mm_storeu_si128(frame + 1, _mm_or_si128(_mm_and_si128(keep1, _mm_loadu_si128(frame + 1)), _mm_andnot_si128(keep1, picture1)));
+    }
+  }
+#endif
   // A select rather than a branch: holes may be scattered at random.
-  for (int32_t i = 0; i < frame_width * frame_height; ++i) {
+  for (; i < frame_width * frame_height; ++i) {
     const uint32_t pixel = Background[i];
     const uint32_t keep = is_key_pixel(pixel) ? ~0u : 0u;
     Frame[i] = (Frame[i] & keep) | (pixel & ~keep);

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -128,13 +127,34 @@ void shown_frame(benchmark::State& state) {
   }
 }
 
-// Keeps the medians of the repeated runs so that the ratio can be printed last.
+void fade_in_frame() {
+  for (int32_t s = 0; s < frame_height; ++s) copy_picture_row_clamped(TitlePicture, s, 200);
+}
+
+void picture_bands_frame() { draw_picture_bands(ClosingPicture, frame_height / 2, frame_height / 2 - 1); }
+
+// Keeps the medians of the repeated runs so that the ratios can be printed
+// last. The machine may be shared: CPU time is steadier than wall time, so
+// the ratios use it; both are shown.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> medians;
+  struct Median {
+    std::string name;
+    double cpu_ns, real_ns;
+  };
+  std::vector<Median> medians;  // in the order the pieces ran
+
+  const Median* find(const std::string& name) const {
+    for (const Median& m : medians)
+      if (m.name == name) return &m;
+    return nullptr;
+  }
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.aggregate_name == "median")
+        medians.push_back({run.run_name.function_name, run.GetAdjustedCPUTime(),
+                           run.GetAdjustedRealTime()});
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -158,6 +178,8 @@ PIECE("convert_rgb565", (conversion<convert_row_rgb565, 2>));
 PIECE("convert_bgr565", (conversion<convert_row_bgr565, 2>));
 PIECE("convert_rgb555", (conversion<convert_row_rgb555, 2>));
 PIECE("convert_bgr555", (conversion<convert_row_bgr555, 2>));
+PIECE("fade_in_frame", pipeline_piece<fade_in_frame>);
+PIECE("picture_bands_frame", pipeline_piece<picture_bands_frame>);
 PIECE("shown_frame", shown_frame);
 
 int main(int argc, char** argv) {
@@ -165,13 +187,15 @@ int main(int argc, char** argv) {
   start_up(argc > 1 ? argv[1] : "data.qvx");
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  double base = reporter.medians["memcpy_frame_baseline"];
-  double whole = reporter.medians["shown_frame"];
-  if (base > 0 && whole > 0) {
-    std::printf("\nmedian / memcpy baseline:\n");
-    for (const auto& [name, median] : reporter.medians)
-      std::printf("  %-24s %10.1f us  %6.2f x\n", name.c_str(), median / 1000.0, median / base);
-    std::printf("shown frame / baseline copy: %.2f\n", whole / base);
+  const auto* base = reporter.find("memcpy_frame_baseline");
+  const auto* whole = reporter.find("shown_frame");
+  if (base != nullptr && base->cpu_ns > 0) {
+    std::printf("\nmedians of 9, CPU time (wall time), ratio of CPU time to the baseline copy:\n");
+    for (const auto& m : reporter.medians)
+      std::printf("  %-24s %9.1f us (%9.1f us)  %6.2f x\n", m.name.c_str(), m.cpu_ns / 1000.0,
+                  m.real_ns / 1000.0, m.cpu_ns / base->cpu_ns);
+    if (whole != nullptr)
+      std::printf("shown frame / baseline copy: %.2f\n", whole->cpu_ns / base->cpu_ns);
   }
   benchmark::Shutdown();
   return 0;
