@@ -20,3 +20,18 @@ foreach(mode_display messages:71 depth8:70)
                    ${CMAKE_BINARY_DIR}/data.qvx)
   set_tests_properties(hostile_window_${mode} PROPERTIES TIMEOUT 180 RESOURCE_LOCK "display_${display}")
 endforeach()
+
+# Lost display resources: the full-screen program with a stand-in display
+# that loses its textures, or its whole device, on displays :73 and :74.
+add_library(render_reset_shim MODULE render_reset_shim.cpp)
+target_link_libraries(render_reset_shim PRIVATE SDL2::SDL2 ${CMAKE_DL_LIBS})
+foreach(kind_display targets:73 device:74)
+  string(REPLACE ":" ";" parts ${kind_display})
+  list(GET parts 0 kind)
+  list(GET parts 1 display)
+  add_test(NAME render_reset_${kind}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/render_reset.sh ${kind} ${display}
+                   $<TARGET_FILE:intro-fullscreen> $<TARGET_FILE:window-tool>
+                   $<TARGET_FILE:render_reset_shim>)
+  set_tests_properties(render_reset_${kind} PROPERTIES TIMEOUT 120 RESOURCE_LOCK "display_${display}")
+endforeach()
