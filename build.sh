@@ -10,13 +10,15 @@ build_dir=${QVX_BUILD_DIR:-build}
 
 # Debian 12 packages: compiler and build tools, the two libraries the intro
 # stands on, libpng for the capture program, the test and benchmark
-# frameworks, and the virtual X server, window manager and tools that the
+# frameworks, and the virtual X servers (Xvfb; Xorg with its dummy driver for
+# real display-mode switches), window manager and tools that the
 # real-window tests drive.
 packages=(
   g++ cmake make pkg-config
   libsdl2-dev libopenmpt-dev libpng-dev
   libgtest-dev libbenchmark-dev
   xvfb openbox xdotool x11-utils wmctrl imagemagick sox
+  xserver-xorg-core xserver-xorg-video-dummy
 )
 
 missing=()

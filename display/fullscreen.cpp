@@ -140,8 +140,11 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   frame_width = width;
   frame_height = height;
   if (!sdl_video_start(title)) return 0;
-  window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                            SDL_WINDOW_HIDDEN);
+  // At the display's corner: with no window manager to place it, a window
+  // keeps its position through the mode switch.
+  SDL_Rect bounds{0, 0, 0, 0};
+  SDL_GetDisplayBounds(0, &bounds);
+  window = SDL_CreateWindow(title, bounds.x, bounds.y, width, height, SDL_WINDOW_HIDDEN);
   if (window == nullptr) return 0;
   set_window_icon(window);
   if (!go_full_screen()) return 0;

@@ -7,6 +7,11 @@
 #   win_start_x N DEPTH [WxH]   Starts Xvfb on display :N (default size 640x480)
 #                               and waits until it answers; exports DISPLAY=:N.
 #                               A display still in use is waited for (60 s).
+#   win_start_xorg N DEPTH      Starts a real X server (Xorg with the dummy video
+#                               driver) on display :N: a 1024x768 desktop that can
+#                               switch to 640x480. Exits 77 (skip) when Xorg, its
+#                               dummy driver or root rights are missing.
+#   win_screen_size             Prints the screen's size now, as WIDTHxHEIGHT.
 #   win_start_wm                Starts openbox on $DISPLAY and waits until it runs.
 #   win_run DIR NAME CMD...     Starts CMD in folder DIR in the background, its
 #                               standard output and error in $WIN_TMP/NAME.out and
@@ -98,20 +103,25 @@ win_setup() {
   trap 'exit 130' INT TERM
 }
 
-win_start_x() {
-  local number=$1 depth=$2 size=${3:-640x480} i owner
-  # Another run of the same test (a second build tree) may hold the display
-  # for a while: wait for it; a lock left by a dead server is removed.
+# Another run of the same test (a second build tree) may hold the display for
+# a while: wait for it; a lock left by a dead server is removed.
+win_wait_display_free() {
+  local number=$1 i owner
   for i in $(seq 600); do
-    [ -e "/tmp/.X${number}-lock" ] || break
+    [ -e "/tmp/.X${number}-lock" ] || return 0
     owner=$(tr -d ' ' <"/tmp/.X${number}-lock" 2>/dev/null)
     if [ -z "$owner" ] || ! kill -0 "$owner" 2>/dev/null; then
       rm -f "/tmp/.X${number}-lock" "/tmp/.X11-unix/X${number}"
-      break
+      return 0
     fi
-    [ "$i" = 600 ] && win_fail "display :$number is in use (pid $owner)"
     sleep 0.1
   done
+  win_fail "display :$number is in use (pid $owner)"
+}
+
+win_start_x() {
+  local number=$1 depth=$2 size=${3:-640x480} i
+  win_wait_display_free "$number"
   Xvfb ":$number" -screen 0 "${size}x${depth}" -nolisten tcp -noreset \
     >"$WIN_TMP/xvfb.out" 2>"$WIN_TMP/xvfb.err" &
   WIN_PIDS+=($!)
@@ -124,6 +134,58 @@ win_start_x() {
   done
   win_fail "Xvfb :$number did not answer"
 }
+
+win_start_xorg() {
+  local number=$1 depth=$2 i
+  local config="$WIN_TMP/xorg.conf"
+  if ! command -v Xorg >/dev/null || [ "$(id -u)" != 0 ] ||
+    ! ls /usr/lib/xorg/modules/drivers/dummy_drv.so >/dev/null 2>&1; then
+    echo "SKIP: needs root, Xorg and its dummy video driver (xserver-xorg-video-dummy)"
+    exit 77
+  fi
+  cat >"$config" <<CONFIG
+Section "Device"
+  Identifier "card"
+  Driver "dummy"
+  VideoRam 32768
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+  Modeline "1024x768" 63.50 1024 1072 1176 1328 768 771 775 798 -hsync +vsync
+  Modeline "640x480" 23.75 640 664 720 800 480 483 487 500 -hsync +vsync
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "card"
+  Monitor "monitor"
+  DefaultDepth $depth
+  SubSection "Display"
+    Depth $depth
+    Modes "1024x768" "640x480"
+  EndSubSection
+EndSection
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+EndSection
+CONFIG
+  win_wait_display_free "$number"
+  Xorg ":$number" -config "$config" -noreset -nolisten tcp -sharevts -novtswitch \
+    -logfile "$WIN_TMP/xorg.log" >"$WIN_TMP/xorg.out" 2>"$WIN_TMP/xorg.err" &
+  WIN_PIDS+=($!)
+  local server=$!
+  export DISPLAY=":$number"
+  for i in $(seq 200); do
+    win_running "$server" || win_fail "Xorg :$number did not start"
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  win_fail "Xorg :$number did not answer"
+}
+
+win_screen_size() { xdpyinfo | awk '/dimensions:/ { print $2; exit }'; }
 
 win_start_wm() {
   local i

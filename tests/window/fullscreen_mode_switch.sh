@@ -1,0 +1,42 @@
+# On a real X server whose desktop runs at 1024 x 768 and which also offers
+# 640 x 480, the full-screen program switches the display to 640 x 480 (at
+# depth 24, and at depth 16 with the 5-6-5 converter), shows the closing
+# picture exactly over the whole screen, and gives the desktop its mode back
+# when it ends. No window manager, so nothing but the program places its
+# window. Skipped where Xorg's dummy driver is not installed.
+# Arguments: display number, intro-fullscreen, window-tool.
+source "$(dirname "$0")/lib.sh"
+display=$1 intro=$2 tool=$3
+title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+
+win_setup
+"$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
+export SDL_AUDIODRIVER=dummy
+
+for depth in 24 16; do
+  win_start_xorg "$display" "$depth"
+  server=${WIN_PIDS[-1]}
+  [ "$(win_screen_size)" = 1024x768 ] || win_fail "the desktop is $(win_screen_size), not 1024x768"
+
+  win_run "$WIN_TMP" "intro$depth" "$intro"
+  win_find_window "$title"
+  window=$WIN_WINDOW
+  [ "$(win_screen_size)" = 640x480 ] || win_fail "the display runs at $(win_screen_size) (depth $depth)"
+  read -r x y w h <<<"$(win_geometry "$window")"
+  [ "$x $y ${w}x$h" = "0 0 640x480" ] || win_fail "the window is at $x,$y size ${w}x$h (depth $depth)"
+
+  win_key "$window" Escape
+  win_sleep 2.5
+  for attempt in $(seq 20); do
+    win_screenshot "$WIN_TMP/still$depth.png"
+    win_running "$WIN_PID" || win_fail "the program ended before the screen showed the closing picture"
+    "$tool" closing "$WIN_TMP/still$depth.png" "$depth" 2>"$WIN_TMP/check.txt" && break
+    [ "$attempt" = 20 ] && { cat "$WIN_TMP/check.txt" >&2; win_fail "no closing picture at depth $depth"; }
+    win_sleep 0.2
+  done
+  win_wait_exit "$WIN_PID" 20
+  [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS (depth $depth)"
+  [ "$(win_screen_size)" = 1024x768 ] || win_fail "the desktop stayed at $(win_screen_size) (depth $depth)"
+  win_stop "$server"
+done
+echo "ok"
