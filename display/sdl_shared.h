@@ -23,9 +23,10 @@ RowConverter converter_for_window(SDL_Window* window, Uint32* format);
 void pump_events(void (*window_proc)(const SDL_Event& event));
 
 // Waits for the next 1/60 s deadline on a monotonic clock; deadlines advance
-// by exactly 1/60 s so the pace never drifts. A frame more than a frame late
-// (after a pause, a skipped stretch or a slow machine) restarts the pace from
-// now instead of hurrying to catch up.
+// by exactly 1/60 s so the pace never drifts; a frame a little late is made
+// up by shorter waits. A frame more than a frame late (after a pause, a
+// skipped stretch or a slow machine) returns at once and starts the pace
+// again from there, rather than hurrying the frames after it.
 void pace_frame();
 
 // Sets the window's 32 x 32, 16-colour icon.
