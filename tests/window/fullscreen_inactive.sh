@@ -1,58 +1,70 @@
 # While another window has the focus the full-screen program shows no frames,
 # yet its timeline goes on (each skipped frame costs about a millisecond);
-# given the focus back it shows the current frame again.
-# The screen is 800 x 600, with no 640 x 480 mode: the program then covers the
-# desktop's own mode and stays on the screen, unfocused, where it can be seen.
+# given the focus back it shows the current frame again. Twice: on an
+# 800 x 600 screen, with no 640 x 480 mode, the program covers the desktop's
+# own mode and stays on the screen, unfocused, where it can be seen; on a
+# 640 x 480 screen it has the mode to itself and is minimised when it loses
+# the focus.
 # Arguments: display number, intro-fullscreen, window-tool.
 source "$(dirname "$0")/lib.sh"
 display=$1 intro=$2 tool=$3
 title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 
 win_setup
-win_start_x "$display" 24 800x600
-win_start_wm
 "$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
 export SDL_AUDIODRIVER=dummy
 
-win_run "$WIN_TMP" intro "$intro"
-intro_pid=$WIN_PID
-win_find_window "$title"
-window=$WIN_WINDOW
-read -r x y w h <<<"$(win_geometry "$window")"
-[ "$x $y ${w}x$h" = "0 0 800x600" ] || win_fail "the window is at $x,$y size ${w}x$h"
-
 same_screen() { compare -metric AE "$1" "$2" null: 2>/dev/null; }
 
-# Another window takes the focus.
-win_run "$WIN_TMP" other xmessage -name other -geometry 200x80+10+10 "other window"
-win_find_window other
-other=$WIN_WINDOW
-[ "$(xdotool getwindowfocus)" = "$other" ] || win_fail "the other window did not take the focus"
-win_sleep 0.3
-win_screenshot "$WIN_TMP/inactive1.png"
-win_sleep 0.7
-win_screenshot "$WIN_TMP/inactive2.png"
-same_screen "$WIN_TMP/inactive1.png" "$WIN_TMP/inactive2.png" ||
-  win_fail "the screen changed while the program had no focus"
+for size in 800x600 640x480; do
+  win_start_x "$display" 24 "$size"
+  server=${WIN_PIDS[-1]}
+  win_start_wm
+  wm=${WIN_PIDS[-1]}
 
-# Back in front: frames show again.
-wmctrl -i -a "$window" || win_fail "cannot give the focus back"
-win_sleep 0.5
-win_screenshot "$WIN_TMP/active.png"
-same_screen "$WIN_TMP/inactive1.png" "$WIN_TMP/active.png" &&
-  win_fail "the screen did not change once the program had the focus again"
+  win_run "$WIN_TMP" intro "$intro"
+  intro_pid=$WIN_PID
+  win_find_window "$title"
+  window=$WIN_WINDOW
+  read -r x y w h <<<"$(win_geometry "$window")"
+  [ "$x $y ${w}x$h" = "0 0 $size" ] || win_fail "the window is at $x,$y size ${w}x$h"
 
-# Escape, then the focus goes away: the 300 frames of the exit sequence run
-# out fast. Shown at 60 a second the 280 or more frames left would take at
-# least 4.6 s; skipped, they take a millisecond or so each (more on a busy
-# machine).
-win_key "$window" Escape
-win_sleep 0.3
-xdotool windowactivate "$other" || win_fail "cannot focus the other window"
-away_ms=$(win_now_ms)
-win_wait_exit "$intro_pid" 10
-took=$(($(win_now_ms) - away_ms))
-[ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS"
-echo "the rest of the exit sequence took $took ms without the focus"
-[ "$took" -lt 4000 ] || win_fail "the exit sequence went on at the shown pace without the focus ($took ms)"
+  # Another window takes the focus.
+  win_run "$WIN_TMP" other xmessage -name other -geometry 200x80+10+10 "other window"
+  other_pid=$WIN_PID
+  win_find_window other
+  other=$WIN_WINDOW
+  [ "$(xdotool getwindowfocus)" = "$other" ] || win_fail "the other window did not take the focus"
+  win_sleep 0.3
+  win_screenshot "$WIN_TMP/inactive1.png"
+  win_sleep 0.7
+  win_screenshot "$WIN_TMP/inactive2.png"
+  same_screen "$WIN_TMP/inactive1.png" "$WIN_TMP/inactive2.png" ||
+    win_fail "the screen changed while the program had no focus ($size)"
+
+  # Back in front: frames show again.
+  wmctrl -i -a "$window" || win_fail "cannot give the focus back"
+  win_sleep 0.5
+  win_screenshot "$WIN_TMP/active.png"
+  same_screen "$WIN_TMP/inactive1.png" "$WIN_TMP/active.png" &&
+    win_fail "the screen did not change once the program had the focus again"
+
+  # Escape, then the focus goes away: the 300 frames of the exit sequence run
+  # out fast. Shown at 60 a second the 280 or more frames left would take at
+  # least 4.6 s; skipped, they take a millisecond or so each (more on a busy
+  # machine).
+  win_key "$window" Escape
+  win_sleep 0.3
+  xdotool windowactivate "$other" || win_fail "cannot focus the other window"
+  away_ms=$(win_now_ms)
+  win_wait_exit "$intro_pid" 10
+  took=$(($(win_now_ms) - away_ms))
+  [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS"
+  echo "$size: the rest of the exit sequence took $took ms without the focus"
+  [ "$took" -lt 4000 ] || win_fail "the exit sequence went on at the shown pace without the focus ($took ms)"
+
+  win_stop "$other_pid"
+  win_stop "$wm"
+  win_stop "$server"
+done
 echo "ok"
