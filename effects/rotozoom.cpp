@@ -35,12 +35,12 @@ uint32_t zoomed_step(int32_t table_entry, uint32_t zoom) {
   return static_cast<uint32_t>(product >> 8);
 }
 
+#if !QVX_ROTOZOOM_SSE2
 // Bits 8-15 of u pick the texture row, bits 8-15 of v the column.
 uint32_t texel_at(uint32_t u, uint32_t v) { return Texture[(u & 0xFF00) | ((v >> 8) & 0xFF)]; }
 
-// One screen row: u and v start one step left of column 0; with keyed set,
+// One screen row: u and v start one step left of column 0; with a key row,
 // only key pixels are written (the texel is fetched only there).
-#if !QVX_ROTOZOOM_SSE2
 void draw_row_plain(uint32_t* out, const uint32_t* key_row, uint32_t u, uint32_t v, uint32_t du_x,
                     uint32_t dv_x) {
   for (int32_t x = 0; x < frame_width; ++x) {
