@@ -19,7 +19,6 @@ cmake --build "$build_dir" --target data_pack_fuzz -j"$(nproc)"
 fuzzer=$(cd "$build_dir" && pwd)/data_pack_fuzz
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qvx-fuzz-XXXXXX")
-mkdir "$work/new"
 failed() {
   echo "fuzz: $1; the input that caused it:" >&2
   local input
@@ -38,8 +37,25 @@ options=(-artifact_prefix="$work/" -report_slow_units=100000 -timeout=300 -print
   { tail -n 60 "$work/replay.log" >&2; failed "a corpus input fails"; }
 echo "fuzz: every corpus input ran clean"
 
-"$fuzzer" "${options[@]}" -max_total_time="$seconds" "$work/new" "$corpus" >"$work/fuzz.log" 2>&1 ||
-  { tail -n 60 "$work/fuzz.log" >&2; failed "a new input fails"; }
-grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$work/fuzz.log" || true
-echo "fuzz: $seconds s of new inputs ran clean ($(ls "$work/new" | wc -l) new inputs, not kept)"
+# One fuzzer a core, each with a seed of its own; every one must end clean.
+workers=$(nproc)
+pids=()
+for ((i = 1; i <= workers; i++)); do
+  mkdir "$work/new-$i"
+  "$fuzzer" "${options[@]}" -seed="$i" -max_total_time="$seconds" "$work/new-$i" "$corpus" \
+    >"$work/fuzz-$i.log" 2>&1 &
+  pids+=($!)
+done
+bad=0
+for ((i = 1; i <= workers; i++)); do
+  wait "${pids[i - 1]}" || { bad=1; tail -n 60 "$work/fuzz-$i.log" >&2; }
+done
+[ "$bad" = 0 ] || failed "a new input fails"
+runs=0
+for ((i = 1; i <= workers; i++)); do
+  n=$(awk '/^stat::number_of_executed_units:/ { print $2 }' "$work/fuzz-$i.log")
+  runs=$((runs + ${n:-0}))
+done
+echo "fuzz: $seconds s on $workers cores ran clean: $runs inputs run," \
+  "$(find "$work" -path '*/new-*' -type f | wc -l) new inputs found (not kept)"
 rm -rf "$work"
