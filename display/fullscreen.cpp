@@ -165,7 +165,8 @@ int32_t display_present(const uint32_t* frame) {
     SDL_Delay(1);
     return 1;
   }
-  if (device_lost && !make_renderer()) return 0;
+  // A renderer that could not be made again is asked for again on the next frame.
+  if ((device_lost || renderer == nullptr) && !make_renderer()) return 0;
   if ((textures_lost || texture == nullptr) && !make_texture()) return 0;
   void* pixels = nullptr;
   int pitch = 0;

@@ -22,10 +22,11 @@ foreach(mode_display messages:71 depth8:70)
 endforeach()
 
 # Lost display resources: the full-screen program with a stand-in display
-# that loses its textures, or its whole device, on displays :73 and :74.
+# that loses its textures, or its whole device (back at once, or only after
+# a first try), on displays :73 to :75.
 add_library(render_reset_shim MODULE render_reset_shim.cpp)
 target_link_libraries(render_reset_shim PRIVATE SDL2::SDL2 ${CMAKE_DL_LIBS})
-foreach(kind_display targets:73 device:74)
+foreach(kind_display targets:73 device:74 device-late:75)
   string(REPLACE ":" ";" parts ${kind_display})
   list(GET parts 0 kind)
   list(GET parts 1 display)

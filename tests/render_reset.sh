@@ -3,7 +3,7 @@
 # display that loses them) a second into the fade-in. It must make them again
 # and go on showing frames: after Escape the still frames show exactly the
 # closing picture, and the program ends with status 0.
-# Arguments: kind (targets or device), display number, intro-fullscreen,
+# Arguments: kind (targets, device or device-late), display number, intro-fullscreen,
 # window-tool, the shim library.
 source "$(dirname "$0")/window/lib.sh"
 kind=$1 display=$2 intro=$3 tool=$4 shim=$5

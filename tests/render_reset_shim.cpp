@@ -7,7 +7,10 @@
 //                           is queued;
 //   QVX_RESET_KIND=device   the renderer and its textures are lost (nothing
 //                           drawn with them reaches the screen) and
-//                           SDL_RENDER_DEVICE_RESET is queued.
+//                           SDL_RENDER_DEVICE_RESET is queued;
+//   QVX_RESET_KIND=device-late  the same, and the device is not back at
+//                           once: the first renderer asked for after the
+//                           loss cannot be made.
 // Whatever is made afterwards works. A presenter that does not recreate what
 // it lost shows nothing from then on. QVX_RESET_LOG names a file that gets
 // one line: the frame of the loss and how many frames were shown after it.
@@ -24,6 +27,7 @@ constexpr int max_textures = 64;
 
 int reset_at = 0;         // presented frames before the loss; 0: never
 bool device_kind = false; // true: the renderer is lost as well
+bool device_late = false; // true: the first new renderer fails
 int presents = 0;         // SDL_RenderPresent calls so far
 int shown_after = 0;      // frames presented with a picture copied after the loss
 bool copied = false;      // a copy succeeded since the last present
@@ -43,7 +47,8 @@ void read_settings() {
   read = true;
   if (const char* at = std::getenv("QVX_RESET_AT")) reset_at = std::atoi(at);
   const char* kind = std::getenv("QVX_RESET_KIND");
-  device_kind = kind != nullptr && std::strcmp(kind, "device") == 0;
+  device_late = kind != nullptr && std::strcmp(kind, "device-late") == 0;
+  device_kind = device_late || (kind != nullptr && std::strcmp(kind, "device") == 0);
 }
 
 bool is_lost(SDL_Texture* texture) {
@@ -85,6 +90,15 @@ void lose_resources(SDL_Renderer* renderer) {
 }  // namespace
 
 extern "C" {
+
+SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
+  if (reset_done && device_late) {
+    device_late = false;
+    SDL_SetError("device not back yet");
+    return nullptr;
+  }
+  return real<SDL_Renderer* (*)(SDL_Window*, int, Uint32)>("SDL_CreateRenderer")(window, index, flags);
+}
 
 SDL_Texture* SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h) {
   SDL_Texture* texture =
