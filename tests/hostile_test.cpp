@@ -1,5 +1,5 @@
 // The programs tried as a new user would: odd data files, no sound device,
-// no display. Each run must end with exactly the specified message (or none)
+// no display. Each run must end with exactly its message (or none)
 // and status, and nothing else on standard error: a crash, a sanitizer report
 // or a stray warning fails the test. The real programs run here with no
 // display at all; tests/hostile_window.sh tries them under a virtual X server.
