@@ -155,24 +155,27 @@ void rotozoom_step() {
 void composite_background() {
   int32_t i = 0;
 #if QVX_ROTOZOOM_SSE2
-  // Eight pixels a step: a key pixel keeps the Frame's, any other takes the
+  // Sixteen pixels a step: a key pixel keeps the Frame's, any other takes the
   // Background's. Runs of holes and of picture skip the blend.
   const __m128i green_byte = _mm_set1_epi32(0xFF00);
   const __m128i key_green_byte = _mm_set1_epi32(static_cast<int32_t>(key_green << 8));
-  for (; i + 8 <= frame_width * frame_height; i += 8) {
+  for (; i + 16 <= frame_width * frame_height; i += 16) {
     auto* frame = reinterpret_cast<__m128i*>(Frame + i);
     const auto* background = reinterpret_cast<const __m128i*>(Background + i);
-    const __m128i picture0 = _mm_loadu_si128(background);
-    const __m128i picture1 = _mm_loadu_si128(background + 1);
-    const __m128i keep0 = _mm_cmpeq_epi32(_mm_and_si128(picture0, green_byte), key_green_byte);
-    const __m128i keep1 = _mm_cmpeq_epi32(_mm_and_si128(picture1, green_byte), key_green_byte);
-    const int kept = _mm_movemask_epi8(_mm_packs_epi32(keep0, keep1));
+    __m128i picture[4], keep[4];
+    for (int32_t k = 0; k < 4; ++k) {
+      picture[k] = _mm_loadu_si128(background + k);
+      keep[k] = _mm_cmpeq_epi32(_mm_and_si128(picture[k], green_byte), key_green_byte);
+    }
+    // One bit a pixel.
+    const int kept = _mm_movemask_epi8(
+        _mm_packs_epi16(_mm_packs_epi32(keep[0], keep[1]), _mm_packs_epi32(keep[2], keep[3])));
     if (kept == 0) {
-      _mm_storeu_si128(frame, picture0);
-      _mm_storeu_si128(frame + 1, picture1);
+      for (int32_t k = 0; k < 4; ++k) _mm_storeu_si128(frame + k, picture[k]);
     } else if (kept != 0xFFFF) {
-      _mm_storeu_si128(frame, _mm_or_si128(_mm_and_si128(keep0, _mm_loadu_si128(frame)), _mm_andnot_si128(keep0, picture0)));
-      _mm_storeu_si128(frame + 1, _mm_or_si128(_mm_and_si128(keep1, _mm_loadu_si128(frame + 1)), _mm_andnot_si128(keep1, picture1)));
+      for (int32_t k = 0; k < 4; ++k)
+        _mm_storeu_si128(frame + k, _mm_or_si128(_mm_and_si128(keep[k], _mm_loadu_si128(frame + k)),
+                                                 _mm_andnot_si128(keep[k], picture[k])));
     }
   }
 #endif
