@@ -159,18 +159,29 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   return make_texture() ? 1 : 0;
 }
 
+namespace {
+
+int32_t drop_frame() {
+  pace_frame();
+  return 0;
+}
+
+}  // namespace
+
 int32_t display_present(const uint32_t* frame) {
   pump_events(window_proc);
   if (!has_focus || minimised) {
     SDL_Delay(1);
     return 1;
   }
-  // A renderer that could not be made again is asked for again on the next frame.
-  if ((device_lost || renderer == nullptr) && !make_renderer()) return 0;
-  if ((textures_lost || texture == nullptr) && !make_texture()) return 0;
+  // A renderer that could not be made again is asked for again on the next
+  // frame. A dropped frame still takes its 1/60 s, so a display that stays
+  // broken does not make the show race to its end unseen.
+  if ((device_lost || renderer == nullptr) && !make_renderer()) return drop_frame();
+  if ((textures_lost || texture == nullptr) && !make_texture()) return drop_frame();
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return drop_frame();
   convert_frame(converter, frame, frame_width, frame_height, static_cast<uint8_t*>(pixels), pitch);
   SDL_UnlockTexture(texture);
   show_picture();
