@@ -159,24 +159,13 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   return make_texture() ? 1 : 0;
 }
 
-namespace {
-
-int32_t drop_frame() {
-  pace_frame();
-  return 0;
-}
-
-}  // namespace
-
 int32_t display_present(const uint32_t* frame) {
   pump_events(window_proc);
   if (!has_focus || minimised) {
     SDL_Delay(1);
     return 1;
   }
-  // A renderer that could not be made again is asked for again on the next
-  // frame. A dropped frame still takes its 1/60 s, so a display that stays
-  // broken does not make the show race to its end unseen.
+  // A renderer that could not be made again is asked for again on the next frame.
   if ((device_lost || renderer == nullptr) && !make_renderer()) return drop_frame();
   if ((textures_lost || texture == nullptr) && !make_texture()) return drop_frame();
   void* pixels = nullptr;

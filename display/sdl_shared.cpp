@@ -112,3 +112,8 @@ void sdl_video_stop() {
   // Hand the X server every request still queued (the window's destruction).
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PumpEvents();
 }
+
+int32_t drop_frame() {
+  pace_frame();
+  return 0;
+}

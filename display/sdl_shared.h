@@ -29,6 +29,11 @@ void pump_events(void (*window_proc)(const SDL_Event& event));
 // again from there, rather than hurrying the frames after it.
 void pace_frame();
 
+// For a frame that could not be shown: it still takes its 1/60 s, so a
+// display that stays broken cannot make the show race unseen. Returns 0,
+// display_present's result for a dropped frame.
+int32_t drop_frame();
+
 // Sets the window's 32 x 32, 16-colour icon.
 void set_window_icon(SDL_Window* window);
 

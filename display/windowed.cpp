@@ -153,11 +153,7 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
 
 int32_t display_present(const uint32_t* frame) {
   pump_events(window_proc);
-  // A dropped frame still takes its 1/60 s: the show keeps its pace.
-  if (SDL_LockSurface(picture) != 0) {
-    pace_frame();
-    return 0;
-  }
+  if (SDL_LockSurface(picture) != 0) return drop_frame();
   convert_frame(converter, frame, frame_width, frame_height, static_cast<uint8_t*>(picture->pixels),
                 picture->pitch);
   SDL_UnlockSurface(picture);
