@@ -86,9 +86,7 @@ void exit_sequence() {
   }
 }
 
-int32_t intro_main() {
-  allocate_blocks();
-  load_data_pack("data.qvx");
+void prepare_scene() {
   snake_x = 820;
   build_trig_tables();
   init_rotozoom_state();
@@ -96,9 +94,16 @@ int32_t intro_main() {
   init_box_layout();
   snake_angle = 0;
   wave_angle = 0;
+  fade_level = 0;
   closing_low = -2;
   closing_high = 482;
   decode_indexed_images();
+}
+
+int32_t intro_main() {
+  allocate_blocks();
+  load_data_pack("data.qvx");
+  prepare_scene();
   if (!music_open()) return 1;
   if (display_open(intro_title, frame_width, frame_height) == 0) return 1;
   music_start_output();

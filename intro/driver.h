@@ -16,6 +16,10 @@ extern int32_t closing_high;  // 482, -2 per drawn exit frame
 // or the display cannot be opened; otherwise it never returns.
 int32_t intro_main();
 
+// After the data file is read: the tables, every effect's start values, and
+// the background and texture decoded.
+void prepare_scene();
+
 // Draws one frame of the scene and advances its state.
 void frame_step();
 // frame_step, then the text pages.

@@ -32,15 +32,10 @@
 #include "assets/data_pack.h"
 #include "assets/images.h"
 #include "display/presenter.h"
-#include "effects/animation.h"
-#include "effects/boxes.h"
-#include "effects/rotozoom.h"
-#include "effects/trig_tables.h"
 #include "intro/driver.h"
 #include "music/audio_layer.h"
 #include "music/music.h"
 #include "music/module_player.h"
-#include "text/font_writer.h"
 #include "text/text_pages.h"
 
 namespace {
@@ -124,17 +119,7 @@ void write_data_file() {
 // on in silence, so that every input also exercises the pictures and the font.
 void start_up() {
   load_data_pack(data_path.c_str());
-  snake_x = 820;
-  build_trig_tables();
-  init_rotozoom_state();
-  init_text_colours();
-  init_box_layout();
-  snake_angle = 0;
-  wave_angle = 0;
-  fade_level = 0;
-  closing_low = -2;
-  closing_high = 482;
-  decode_indexed_images();
+  prepare_scene();
   audio_load_module(MusicModule, music_module_size);
   audio_start();
   init_text_pages();
