@@ -11,7 +11,7 @@ namespace {
 constexpr uint64_t frames_per_second = 60;
 // The last stretch before a deadline is spun out rather than slept, because
 // a sleep may overshoot by a few tens of microseconds. Microseconds.
-constexpr uint64_t spin_margin_us = 400;
+constexpr uint64_t spin_margin_us = 100;
 
 uint64_t pace_anchor = 0;  // performance-counter ticks of the pace's frame 0
 uint64_t pace_count = 0;   // frames since the anchor
