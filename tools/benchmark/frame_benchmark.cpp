@@ -16,9 +16,7 @@
 #include "effects/boxes.h"
 #include "effects/rotozoom.h"
 #include "effects/snake.h"
-#include "effects/trig_tables.h"
 #include "intro/driver.h"
-#include "text/font_writer.h"
 #include "text/text_pages.h"
 
 // The benchmark shows nothing: a presenter that accepts every frame.
@@ -69,12 +67,8 @@ void start_up(const char* pack_path) {
     make_synthetic_pack();
     std::printf("data: synthetic\n");
   }
-  snake_x = 480;
-  build_trig_tables();
-  init_rotozoom_state();
-  init_text_colours();
-  init_box_layout();
-  decode_indexed_images();
+  prepare_scene();
+  snake_x = 480;  // the snake in place, as it is after the opening
   init_text_pages();
   // Bring the text onto the screen: a page at rest.
   page_frames = 100;
