@@ -52,6 +52,10 @@ RowConverter converter_for_window(SDL_Window* window, Uint32* format) {
   return select_row_converter(bit_count, red, green, blue);
 }
 
+bool is_escape_key(const SDL_KeyboardEvent& key) {
+  return key.keysym.sym == SDLK_ESCAPE && (key.keysym.mod & KMOD_ALT) == 0;
+}
+
 void pump_events(void (*window_proc)(const SDL_Event& event)) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) window_proc(event);

@@ -19,6 +19,10 @@ bool sdl_video_start(const char* title);
 // stored in *format.
 RowConverter converter_for_window(SDL_Window* window, Uint32* format);
 
+// A key-down of Escape, auto-repeats included; with Alt held a key belongs
+// to the system and is not Escape.
+bool is_escape_key(const SDL_KeyboardEvent& key);
+
 // Hands every pending event to window_proc, until none is left.
 void pump_events(void (*window_proc)(const SDL_Event& event));
 

@@ -102,9 +102,7 @@ void window_proc(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN:
-      // Auto-repeats count; with Alt held a key belongs to the system.
-      if (event.key.keysym.sym == SDLK_ESCAPE && (event.key.keysym.mod & KMOD_ALT) == 0)
-        presenter_escape();
+      if (is_escape_key(event.key)) presenter_escape();
       break;  // every other key is swallowed
     case SDL_QUIT: presenter_close();
     default:
