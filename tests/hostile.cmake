@@ -11,9 +11,9 @@ gtest_discover_tests(hostile_test PROPERTIES TIMEOUT 120)
 
 # The same under a virtual X server, on displays :70 and :71 of their own.
 foreach(mode_display messages:71 depth8:70)
-  string(REPLACE ":" ";" parts ${mode_display})
-  list(GET parts 0 mode)
-  list(GET parts 1 display)
+  string(REPLACE ":" ";" fields ${mode_display})
+  list(GET fields 0 mode)
+  list(GET fields 1 display)
   add_test(NAME hostile_window_${mode}
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/hostile_window.sh ${mode} ${display}
                    $<TARGET_FILE:intro-windowed> $<TARGET_FILE:intro-fullscreen>
@@ -27,9 +27,9 @@ endforeach()
 add_library(render_reset_shim MODULE render_reset_shim.cpp)
 target_link_libraries(render_reset_shim PRIVATE SDL2::SDL2 ${CMAKE_DL_LIBS})
 foreach(kind_display targets:73 device:74 device-late:75)
-  string(REPLACE ":" ";" parts ${kind_display})
-  list(GET parts 0 kind)
-  list(GET parts 1 display)
+  string(REPLACE ":" ";" fields ${kind_display})
+  list(GET fields 0 kind)
+  list(GET fields 1 display)
   add_test(NAME render_reset_${kind}
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/render_reset.sh ${kind} ${display}
                    $<TARGET_FILE:intro-fullscreen> $<TARGET_FILE:window-tool>

@@ -34,9 +34,9 @@ qvx_windowed_test(windowed_inactive 86 windowed_inactive.sh)
 # The failures the windowed program shares with the full-screen one, through
 # the same scripts: no display (status 1, silent), no data file (the message).
 foreach(case no_display:84 missing_data:85)
-  string(REPLACE ":" ";" parts ${case})
-  list(GET parts 0 what)
-  list(GET parts 1 display)
+  string(REPLACE ":" ";" fields ${case})
+  list(GET fields 0 what)
+  list(GET fields 1 display)
   add_test(NAME windowed_${what}
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/fullscreen_${what}.sh ${display}
                    $<TARGET_FILE:intro-windowed> $<TARGET_FILE:window-tool>)
