@@ -188,8 +188,9 @@ CONFIG
 win_screen_size() { xdpyinfo | awk '/dimensions:/ { print $2; exit }'; }
 
 win_start_wm() {
-  local i
-  openbox --sm-disable >"$WIN_TMP/openbox.out" 2>"$WIN_TMP/openbox.err" &
+  local i options=(--sm-disable)
+  [ -n "${1:-}" ] && options+=(--config-file "$1")
+  openbox "${options[@]}" >"$WIN_TMP/openbox.out" 2>"$WIN_TMP/openbox.err" &
   WIN_PIDS+=($!)
   local wm=$!
   for i in $(seq 100); do

@@ -10,19 +10,10 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/windowed_lib.sh"
 display=$1 intro=$2 tool=$3 check=$4 capture=$5 depth=$6
-title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 screen_w=1280 screen_h=1024
 
-win_setup
-win_start_x "$display" "$depth" "${screen_w}x${screen_h}"
-ww_start_wm
-ww_data "$tool" "$capture"
-export SDL_AUDIODRIVER=dummy
-
-win_run "$WIN_TMP" intro "$intro"
-win_find_window "$title"
+ww_open "$display" "$depth" "${screen_w}x${screen_h}" "$intro" "$tool" "$capture"
 window=$WIN_WINDOW
-ww_extents "$window"
 [ $((WW_LEFT + WW_RIGHT + WW_TOP + WW_BOTTOM)) -gt 0 ] || win_fail "openbox drew no frame"
 ww_expect_zoom 1 $screen_w $screen_h
 opening=$WW_EXPECT

@@ -8,6 +8,11 @@
 #   ww_data TOOL CAPTURE         Writes data.qvx into $WIN_TMP and, from the
 #                                capture program, the closing picture as the
 #                                Frame holds it: $WIN_TMP/closing.png.
+#   ww_open DISPLAY DEPTH WxH INTRO TOOL CAPTURE
+#                                The usual start: Xvfb, openbox (ww_start_wm),
+#                                the data (ww_data), the program with the dummy
+#                                audio driver, its window found (WIN_WINDOW) and
+#                                its frame read (ww_extents).
 #   ww_extents ID                Sets WW_LEFT WW_RIGHT WW_TOP WW_BOTTOM from the
 #                                frame openbox put around the window.
 #   ww_client ID                 Prints "X Y W H" of the client area on the screen.
@@ -36,18 +41,22 @@
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/windowed_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 ww_start_wm() {
-  local i config="$WIN_TMP/openbox-rc.xml"
+  local config="$WIN_TMP/openbox-rc.xml"
   [ -r /etc/xdg/openbox/rc.xml ] || win_fail "openbox's default configuration is missing"
   sed '/<keybind key="A-space">/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$config"
-  openbox --sm-disable --config-file "$config" >"$WIN_TMP/openbox.out" 2>"$WIN_TMP/openbox.err" &
-  WIN_PIDS+=($!)
-  local wm=$!
-  for i in $(seq 100); do
-    win_running "$wm" || win_fail "openbox did not start"
-    wmctrl -m >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  win_fail "openbox did not come up"
+  win_start_wm "$config"
+}
+
+ww_open() {
+  local display=$1 depth=$2 size=$3 intro=$4 tool=$5 capture=$6
+  win_setup
+  win_start_x "$display" "$depth" "$size"
+  ww_start_wm
+  ww_data "$tool" "$capture"
+  export SDL_AUDIODRIVER=dummy
+  win_run "$WIN_TMP" intro "$intro"
+  win_find_window " ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+  ww_extents "$WIN_WINDOW"
 }
 
 ww_data() {

@@ -9,19 +9,10 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/windowed_lib.sh"
 display=$1 intro=$2 tool=$3 check=$4 capture=$5
-title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 screen_w=1280 screen_h=1024
 
-win_setup
-win_start_x "$display" 24 "${screen_w}x${screen_h}"
-ww_start_wm
-ww_data "$tool" "$capture"
-export SDL_AUDIODRIVER=dummy
-
-win_run "$WIN_TMP" intro "$intro"
-win_find_window "$title"
+ww_open "$display" 24 "${screen_w}x${screen_h}" "$intro" "$tool" "$capture"
 window=$WIN_WINDOW
-ww_extents "$window"
 ww_expect_zoom 1 $screen_w $screen_h
 opening=$WW_EXPECT
 ww_wait_client "$window" "$opening"
