@@ -30,6 +30,13 @@ constexpr int32_t opening_frames = 60;
 constexpr int32_t closing_frames = 200;
 constexpr int32_t still_frames = 100;
 
+}  // namespace
+
+void draw_picture_bands(const uint8_t* picture, int32_t low, int32_t high) {
+  for (int32_t s = 0; s < low; ++s) copy_picture_row(picture, s);
+  for (int32_t s = frame_height - 1; s > high; --s) copy_picture_row(picture, s);
+}
+
 void fade_in() {
   for (int32_t k = 1; k <= fade_frames; ++k) {
     fade_level += 2;
@@ -46,13 +53,6 @@ void opening() {
     draw_picture_bands(TitlePicture, opening_low, opening_high);
     display_present(Frame);
   }
-}
-
-}  // namespace
-
-void draw_picture_bands(const uint8_t* picture, int32_t low, int32_t high) {
-  for (int32_t s = 0; s < low; ++s) copy_picture_row(picture, s);
-  for (int32_t s = frame_height - 1; s > high; --s) copy_picture_row(picture, s);
 }
 
 void frame_step() {

@@ -20,6 +20,10 @@ int32_t intro_main();
 // the background and texture decoded.
 void prepare_scene();
 
+// The title picture's 256 fade-in frames, and its 60 opening frames over the scene.
+void fade_in();
+void opening();
+
 // Draws one frame of the scene and advances its state.
 void frame_step();
 // frame_step, then the text pages.

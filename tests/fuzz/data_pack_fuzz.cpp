@@ -40,8 +40,6 @@
 
 namespace {
 
-constexpr int32_t fade_frames = 256;
-constexpr int32_t opening_frames = 60;
 // One whole text page and the start of the next: slide-in, rest, slide-out, turn.
 constexpr int32_t main_loop_frames = 520;
 constexpr uint32_t music_module_offset = font_strip_size + spare_block_size;
@@ -128,19 +126,9 @@ void start_up() {
 }
 
 void run_show() {
-  for (int32_t k = 1; k <= fade_frames; ++k) {
-    fade_level += 2;
-    for (int32_t s = 0; s < frame_height; ++s) copy_picture_row_clamped(TitlePicture, s, fade_level);
-    display_present(Frame);
-  }
+  fade_in();
   music_play();
-  for (int32_t k = 1; k <= opening_frames; ++k) {
-    opening_low -= 4;
-    opening_high += 4;
-    frame_step();
-    draw_picture_bands(TitlePicture, opening_low, opening_high);
-    display_present(Frame);
-  }
+  opening();
   for (int32_t k = 1; k <= main_loop_frames; ++k) {
     frame_step_with_text();
     display_present(Frame);

@@ -12,17 +12,11 @@
 #include "tools/make_data/music_module.h"
 #include "tools/make_data/pictures.h"
 #include "tools/make_data/tga.h"
+#include "assets/data_pack.h"
 #include "tools/png_io.h"
 
 namespace {
 
-constexpr size_t font_strip_size = 5760;
-constexpr size_t spare_block_size = 307200;
-constexpr size_t music_module_size = 38120;
-constexpr size_t background_image_size = 308507;
-constexpr size_t picture_size = 921644;
-constexpr size_t texture_image_size = 66322;
-constexpr size_t data_pack_size = 2569197;
 
 constexpr uint8_t key_green = 0xBE;  // the background's holes
 constexpr int32_t key_entry = 255;
@@ -135,8 +129,8 @@ int main(int argc, char** argv) {
   append(pack, std::vector<uint8_t>(spare_block_size, 0), spare_block_size, "SpareBlock");
   append(pack, music_block(), music_module_size, "MusicModule");
   append(pack, background, background_image_size, "BackgroundImage");
-  append(pack, closing, picture_size, "ClosingPicture");
-  append(pack, title, picture_size, "TitlePicture");
+  append(pack, closing, closing_picture_size, "ClosingPicture");
+  append(pack, title, title_picture_size, "TitlePicture");
   append(pack, texture, texture_image_size, "TextureImage");
   if (pack.size() != data_pack_size) fail("the data file came out the wrong size");
 
