@@ -1,3 +1,5 @@
 #include "intro/driver.h"
 
-int main() { return intro_main(); }
+// intro_main returns only when the show could not start (status 1); the
+// sound output, if it was started, is stopped on the way out.
+int main() { end_process(intro_main()); }
