@@ -7,10 +7,10 @@
 #             bytes after its last block plays, and Escape ends it with 0.
 #   depth8    a screen of 8 bits a pixel, which no converter handles: the
 #             windowed program ends with status 1 and says nothing.
-# Arguments: mode, display number, intro-windowed, intro-fullscreen, a good
+# Arguments: mode, intro-windowed, intro-fullscreen, a good
 # data file.
 source "$(dirname "$0")/window/lib.sh"
-mode=$1 display=$2 windowed=$3 fullscreen=$4 data=$5
+mode=$1 windowed=$2 fullscreen=$3 data=$4
 title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 box_title="QVX IV Invitation"
 
@@ -50,7 +50,7 @@ expect_play() {
 
 case "$mode" in
   messages)
-    win_start_x "$display" 24
+    win_start_x 24
     win_start_wm
     export SDL_AUDIODRIVER=dummy
     mkdir "$WIN_TMP/none" "$WIN_TMP/zeros" "$WIN_TMP/good" "$WIN_TMP/longer"
@@ -68,7 +68,7 @@ case "$mode" in
     expect_play longer-fullscreen "$WIN_TMP/longer" "$fullscreen"
     ;;
   depth8)
-    win_start_x "$display" 8
+    win_start_x 8
     export SDL_AUDIODRIVER=dummy
     mkdir "$WIN_TMP/good"
     cp "$data" "$WIN_TMP/good/data.qvx"

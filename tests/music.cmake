@@ -38,8 +38,7 @@ target_link_libraries(music_version_test PRIVATE music_test_support qvx_music_ot
   GTest::gtest_main)
 gtest_discover_tests(music_version_test)
 
-# The real windowed program with its sound on SDL's disk driver, under Xvfb
-# on a display of its own.
+# The real windowed program with its sound on SDL's disk driver, under Xvfb.
 add_executable(music-test-data music_test_data.cpp)
 target_link_libraries(music-test-data PRIVATE music_test_support qvx_test_support)
 if(TARGET intro-windowed)
@@ -61,8 +60,8 @@ if(TARGET intro-windowed)
   target_link_libraries(intro-windowed-other-sdl PRIVATE ${windowed_libraries})
 
   add_test(NAME music_program_sound
-           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/music_program.sh 79
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/music_program.sh
                    $<TARGET_FILE:intro-windowed> $<TARGET_FILE:music-test-data>
                    $<TARGET_FILE:intro-windowed-other-sdl>)
-  set_tests_properties(music_program_sound PROPERTIES TIMEOUT 120 RESOURCE_LOCK display_79)
+  set_tests_properties(music_program_sound PROPERTIES TIMEOUT 120)
 endif()

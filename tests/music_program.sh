@@ -4,10 +4,10 @@
 # driver's own notice. Also: no output device ends with "Can't initialize
 # device" and status 0, before any window; a build that expects another SDL
 # major version ends with status 1, silently, before any window.
-# Arguments: display number, intro-windowed, music-test-data, and the program
+# Arguments: intro-windowed, music-test-data, and the program
 # built for another SDL version.
 source "$(dirname "$0")/window/lib.sh"
-display=$1 intro=$2 make_data=$3 other_version=$4
+intro=$1 make_data=$2 other_version=$3
 title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 rate=44100
 
@@ -28,7 +28,7 @@ status=$?
 grep -qx "Can't initialize device" "$WIN_TMP/nodevice.err" ||
   win_fail "no device: $(cat "$WIN_TMP/nodevice.err")"
 
-win_start_x "$display" 24
+win_start_x 24
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WIN_TMP/output.raw"
 
 # Another SDL version: had the display opened, the show would run on until
@@ -43,15 +43,17 @@ win_run "$WIN_TMP" intro "$intro"
 win_find_window "$title"
 window=$WIN_WINDOW
 
-# The fade-in lasts 256 frames, 4.3 s: well inside it, all is silence.
-win_sleep 2
-cp "$WIN_TMP/output.raw" "$WIN_TMP/fade-in.raw"
+# The fade-in lasts 256 frames, 4.3 s: the output's first 3 s are silence
+# (however long a busy machine takes to show the window, the music cannot
+# start before the fade-in's frames have been shown).
+win_sleep 3
+head -c $((rate * 4 * 3)) "$WIN_TMP/output.raw" >"$WIN_TMP/fade-in.raw"
 fade_in_bytes=$(stat -c %s "$WIN_TMP/fade-in.raw")
-[ "$fade_in_bytes" -gt $((rate * 4 / 2)) ] || win_fail "only $fade_in_bytes bytes of output after 2 s"
+[ "$fade_in_bytes" -eq $((rate * 4 * 3)) ] || win_fail "only $fade_in_bytes bytes of output after 3 s"
 [ "$(tr -d '\000' <"$WIN_TMP/fade-in.raw" | wc -c)" = 0 ] || win_fail "sound during the fade-in"
 
 # Escape well into the music; the exit sequence takes 5 s.
-win_sleep 5
+win_sleep 4
 win_key "$window" Escape
 win_wait_exit "$WIN_PID" 20
 [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"

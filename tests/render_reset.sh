@@ -3,14 +3,14 @@
 # display that loses them) a second into the fade-in. It must make them again
 # and go on showing frames: after Escape the still frames show exactly the
 # closing picture, and the program ends with status 0.
-# Arguments: kind (targets, device or device-late), display number, intro-fullscreen,
+# Arguments: kind (targets, device or device-late), intro-fullscreen,
 # window-tool, the shim library.
 source "$(dirname "$0")/window/lib.sh"
-kind=$1 display=$2 intro=$3 tool=$4 shim=$5
+kind=$1 intro=$2 tool=$3 shim=$4
 title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 
 win_setup
-win_start_x "$display" 24
+win_start_x 24
 win_start_wm
 "$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
 export SDL_AUDIODRIVER=dummy

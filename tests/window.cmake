@@ -8,23 +8,24 @@ add_executable(window-tool window/window_tool.cpp)
 target_link_libraries(window-tool PRIVATE qvx_png)
 target_include_directories(window-tool PRIVATE ${CMAKE_SOURCE_DIR})
 
-# Each test has a display number of its own (:90 to :99), so they run in parallel.
-function(qvx_window_test name display script)
+# Each test's X server takes a free display number of its own, so they run in
+# parallel, beside a desktop or another run of the suite.
+function(qvx_window_test name script)
   # Arguments after the script are passed on after the two programs.
   add_test(NAME ${name}
-           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/${script} ${display}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/${script}
                    $<TARGET_FILE:intro-fullscreen> $<TARGET_FILE:window-tool> ${ARGN})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120 RESOURCE_LOCK "display_${display}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120)
 endfunction()
 
-qvx_window_test(fullscreen_escape_depth24 90 fullscreen_escape.sh 24)
-qvx_window_test(fullscreen_escape_depth16 91 fullscreen_escape.sh 16)
-qvx_window_test(fullscreen_escape_depth15 92 fullscreen_escape.sh 15)
-qvx_window_test(fullscreen_close 93 fullscreen_close.sh)
-qvx_window_test(fullscreen_no_display 94 fullscreen_no_display.sh)
-qvx_window_test(fullscreen_missing_data 95 fullscreen_missing_data.sh)
-qvx_window_test(fullscreen_escape_scaled 97 fullscreen_escape.sh 24 1280x1024)
-qvx_window_test(fullscreen_inactive 96 fullscreen_inactive.sh)
-qvx_window_test(fullscreen_keys 98 fullscreen_keys.sh)
-qvx_window_test(fullscreen_mode_switch 99 fullscreen_mode_switch.sh)
+qvx_window_test(fullscreen_escape_depth24 fullscreen_escape.sh 24)
+qvx_window_test(fullscreen_escape_depth16 fullscreen_escape.sh 16)
+qvx_window_test(fullscreen_escape_depth15 fullscreen_escape.sh 15)
+qvx_window_test(fullscreen_close fullscreen_close.sh)
+qvx_window_test(fullscreen_no_display fullscreen_no_display.sh)
+qvx_window_test(fullscreen_missing_data fullscreen_missing_data.sh)
+qvx_window_test(fullscreen_escape_scaled fullscreen_escape.sh 24 1280x1024)
+qvx_window_test(fullscreen_inactive fullscreen_inactive.sh)
+qvx_window_test(fullscreen_keys fullscreen_keys.sh)
+qvx_window_test(fullscreen_mode_switch fullscreen_mode_switch.sh)
 set_tests_properties(fullscreen_mode_switch PROPERTIES SKIP_RETURN_CODE 77)

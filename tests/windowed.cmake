@@ -13,33 +13,28 @@ add_executable(windowed-check window/windowed_check.cpp)
 target_link_libraries(windowed-check PRIVATE qvx_png)
 target_include_directories(windowed-check PRIVATE ${PROJECT_SOURCE_DIR})
 
-# The real program in a window under Xvfb with openbox. Each test has a display
-# number of its own (:80 to :89), so they run in parallel.
-function(qvx_windowed_test name display script)
+# The real program in a window under Xvfb with openbox.
+function(qvx_windowed_test name script)
   # Arguments after the script are passed on after the programs.
   add_test(NAME ${name}
-           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/${script} ${display}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/${script}
                    $<TARGET_FILE:intro-windowed> $<TARGET_FILE:window-tool>
                    $<TARGET_FILE:windowed-check> $<TARGET_FILE:intro-capture> ${ARGN})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120 RESOURCE_LOCK "display_${display}"
-                                          SKIP_RETURN_CODE 77)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 endfunction()
 
-qvx_windowed_test(windowed_keyboard_depth24 80 windowed_keyboard.sh 24)
-qvx_windowed_test(windowed_mouse 81 windowed_mouse.sh)
-qvx_windowed_test(windowed_zoom4 82 windowed_zoom4.sh)
-qvx_windowed_test(windowed_keyboard_depth16 83 windowed_keyboard.sh 16)
-qvx_windowed_test(windowed_inactive 86 windowed_inactive.sh)
+qvx_windowed_test(windowed_keyboard_depth24 windowed_keyboard.sh 24)
+qvx_windowed_test(windowed_mouse windowed_mouse.sh)
+qvx_windowed_test(windowed_zoom4 windowed_zoom4.sh)
+qvx_windowed_test(windowed_keyboard_depth16 windowed_keyboard.sh 16)
+qvx_windowed_test(windowed_inactive windowed_inactive.sh)
 
 # The failures the windowed program shares with the full-screen one, through
 # the same scripts: no display (status 1, silent), no data file (the message).
-foreach(case no_display:84 missing_data:85)
-  string(REPLACE ":" ";" fields ${case})
-  list(GET fields 0 what)
-  list(GET fields 1 display)
+foreach(what no_display missing_data)
   add_test(NAME windowed_${what}
-           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/fullscreen_${what}.sh ${display}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/fullscreen_${what}.sh
                    $<TARGET_FILE:intro-windowed> $<TARGET_FILE:window-tool>)
-  set_tests_properties(windowed_${what} PROPERTIES TIMEOUT 120 RESOURCE_LOCK "display_${display}"
+  set_tests_properties(windowed_${what} PROPERTIES TIMEOUT 120
     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/window/windowed_lsan.supp:print_suppressions=0")
 endforeach()

@@ -1,12 +1,12 @@
 # A close request ends the full-screen program at once with status 0: in the
 # running show, and in the middle of the exit sequence.
-# Arguments: display number, intro-fullscreen, window-tool.
+# Arguments: intro-fullscreen, window-tool.
 source "$(dirname "$0")/lib.sh"
-display=$1 intro=$2 tool=$3
+intro=$1 tool=$2
 title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 
 win_setup
-win_start_x "$display" 24
+win_start_x 24
 win_start_wm
 "$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
 export SDL_AUDIODRIVER=dummy

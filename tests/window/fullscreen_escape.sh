@@ -2,13 +2,13 @@
 # screen, Escape runs the exit sequence, whose still frames show exactly the
 # closing picture as the depth keeps it, and the program ends with status 0.
 # On a screen without a 640 x 480 mode the picture is scaled up, centred.
-# Arguments: display number, intro-fullscreen, window-tool, depth, screen size.
+# Arguments: intro-fullscreen, window-tool, depth, screen size.
 source "$(dirname "$0")/lib.sh"
-display=$1 intro=$2 tool=$3 depth=$4 size=${5:-640x480}
+intro=$1 tool=$2 depth=$3 size=${4:-640x480}
 title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 
 win_setup
-win_start_x "$display" "$depth" "$size"
+win_start_x "$depth" "$size"
 win_start_wm
 "$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
 export SDL_AUDIODRIVER=dummy

@@ -5,9 +5,9 @@
 # own mode and stays on the screen, unfocused, where it can be seen; on a
 # 640 x 480 screen it has the mode to itself and is minimised when it loses
 # the focus.
-# Arguments: display number, intro-fullscreen, window-tool.
+# Arguments: intro-fullscreen, window-tool.
 source "$(dirname "$0")/lib.sh"
-display=$1 intro=$2 tool=$3
+intro=$1 tool=$2
 title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 
 win_setup
@@ -17,7 +17,7 @@ export SDL_AUDIODRIVER=dummy
 same_screen() { compare -metric AE "$1" "$2" null: 2>/dev/null; }
 
 for size in 800x600 640x480; do
-  win_start_x "$display" 24 "$size"
+  win_start_x 24 "$size"
   server=${WIN_PIDS[-1]}
   win_start_wm
   wm=${WIN_PIDS[-1]}

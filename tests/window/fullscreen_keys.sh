@@ -2,13 +2,13 @@
 # key): a second later no band of the closing picture shows. No window
 # manager here, so that Alt+Escape reaches the program. Escape then ends it
 # with status 0.
-# Arguments: display number, intro-fullscreen, window-tool.
+# Arguments: intro-fullscreen, window-tool.
 source "$(dirname "$0")/lib.sh"
-display=$1 intro=$2 tool=$3
+intro=$1 tool=$2
 title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 
 win_setup
-win_start_x "$display" 24
+win_start_x 24
 "$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
 export SDL_AUDIODRIVER=dummy
 

@@ -2,14 +2,14 @@
 # fresh copy." on standard error and in a message box, opens no window of its
 # own, and ends with status 0 once the box is dismissed. With no display it
 # reports on standard error alone.
-# Arguments: display number, intro-fullscreen, window-tool.
+# Arguments: intro-fullscreen, window-tool.
 source "$(dirname "$0")/lib.sh"
-display=$1 intro=$2 tool=$3
+intro=$1 tool=$2
 title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 message="Error reading data, get a fresh copy."
 
 win_setup
-win_start_x "$display" 24
+win_start_x 24
 win_start_wm
 export SDL_AUDIODRIVER=dummy
 mkdir "$WIN_TMP/empty"

@@ -4,9 +4,9 @@
 # picture exactly over the whole screen, and gives the desktop its mode back
 # when it ends. No window manager, so nothing but the program places its
 # window. Skipped where Xorg's dummy driver is not installed.
-# Arguments: display number, intro-fullscreen, window-tool.
+# Arguments: intro-fullscreen, window-tool.
 source "$(dirname "$0")/lib.sh"
-display=$1 intro=$2 tool=$3
+intro=$1 tool=$2
 title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 
 win_setup
@@ -14,7 +14,7 @@ win_setup
 export SDL_AUDIODRIVER=dummy
 
 for depth in 24 16; do
-  win_start_xorg "$display" "$depth"
+  win_start_xorg "$depth"
   server=${WIN_PIDS[-1]}
   [ "$(win_screen_size)" = 1024x768 ] || win_fail "the desktop is $(win_screen_size), not 1024x768"
 

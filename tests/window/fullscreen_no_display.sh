@@ -1,13 +1,13 @@
 # Where the display cannot be opened the full-screen program ends with status
 # 1 and says nothing: a screen of 8 bits a pixel (no converter handles it),
 # and no X display at all.
-# Arguments: display number, intro-fullscreen, window-tool.
+# Arguments: intro-fullscreen, window-tool.
 source "$(dirname "$0")/lib.sh"
-display=$1 intro=$2 tool=$3
+intro=$1 tool=$2
 title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 
 win_setup
-win_start_x "$display" 8
+win_start_x 8
 "$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
 export SDL_AUDIODRIVER=dummy
 

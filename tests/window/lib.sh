@@ -4,11 +4,10 @@
 #
 #   win_setup                   Makes a private temp dir ($WIN_TMP) and a trap
 #                               that stops everything started here on exit.
-#   win_start_x N DEPTH [WxH]   Starts Xvfb on display :N (default size 640x480)
-#                               and waits until it answers; exports DISPLAY=:N.
-#                               A display still in use is waited for (60 s).
-#   win_start_xorg N DEPTH      Starts a real X server (Xorg with the dummy video
-#                               driver) on display :N: a 1024x768 desktop that can
+#   win_start_x DEPTH [WxH]     Starts Xvfb (default size 640x480) on a free display
+#                               and waits until it answers; exports DISPLAY.
+#   win_start_xorg DEPTH        Starts a real X server (Xorg with the dummy video
+#                               driver) on a free display: a 1024x768 desktop that can
 #                               switch to 640x480. Exits 77 (skip) when Xorg, its
 #                               dummy driver or root rights are missing.
 #   win_screen_size             Prints the screen's size now, as WIDTHxHEIGHT.
@@ -103,40 +102,37 @@ win_setup() {
   trap 'exit 130' INT TERM
 }
 
-# Another run of the same test (a second build tree) may hold the display for
-# a while: wait for it; a lock left by a dead server is removed.
-win_wait_display_free() {
-  local number=$1 i owner
-  for i in $(seq 600); do
-    [ -e "/tmp/.X${number}-lock" ] || return 0
-    owner=$(tr -d ' ' <"/tmp/.X${number}-lock" 2>/dev/null)
-    if [ -z "$owner" ] || ! kill -0 "$owner" 2>/dev/null; then
-      rm -f "/tmp/.X${number}-lock" "/tmp/.X11-unix/X${number}"
-      return 0
+# Starts an X server, given as a command without a display number, on a free
+# display that the server picks itself and reports on a descriptor once it
+# listens, so that tests run beside a desktop or another run of the suite.
+# NAME names its logs; exports DISPLAY.
+win_start_server() {
+  local name=$1 number="" i
+  shift
+  local reported="$WIN_TMP/$name.display"
+  "$@" -displayfd 3 3>"$reported" >"$WIN_TMP/$name.out" 2>"$WIN_TMP/$name.err" &
+  WIN_PIDS+=($!)
+  local server=$!
+  for i in $(seq 200); do
+    win_running "$server" || win_fail "$name did not start"
+    # The number is whole once its line ends.
+    if [ "$(wc -l <"$reported")" -ge 1 ]; then
+      number=$(head -n 1 "$reported")
+      export DISPLAY=":$number"
+      xdpyinfo >/dev/null 2>&1 && return 0
     fi
     sleep 0.1
   done
-  win_fail "display :$number is in use (pid $owner)"
+  win_fail "$name${number:+ on :$number} did not answer"
 }
 
 win_start_x() {
-  local number=$1 depth=$2 size=${3:-640x480} i
-  win_wait_display_free "$number"
-  Xvfb ":$number" -screen 0 "${size}x${depth}" -nolisten tcp -noreset \
-    >"$WIN_TMP/xvfb.out" 2>"$WIN_TMP/xvfb.err" &
-  WIN_PIDS+=($!)
-  local xvfb=$!
-  export DISPLAY=":$number"
-  for i in $(seq 100); do
-    win_running "$xvfb" || win_fail "Xvfb :$number did not start"
-    xdpyinfo >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  win_fail "Xvfb :$number did not answer"
+  local depth=$1 size=${2:-640x480}
+  win_start_server xvfb Xvfb -screen 0 "${size}x${depth}" -nolisten tcp -noreset
 }
 
 win_start_xorg() {
-  local number=$1 depth=$2 i
+  local depth=$1
   local config="$WIN_TMP/xorg.conf"
   if ! command -v Xorg >/dev/null || [ "$(id -u)" != 0 ] ||
     ! ls /usr/lib/xorg/modules/drivers/dummy_drv.so >/dev/null 2>&1; then
@@ -171,18 +167,8 @@ Section "ServerFlags"
   Option "AutoEnableDevices" "false"
 EndSection
 CONFIG
-  win_wait_display_free "$number"
-  Xorg ":$number" -config "$config" -noreset -nolisten tcp -sharevts -novtswitch \
-    -logfile "$WIN_TMP/xorg.log" >"$WIN_TMP/xorg.out" 2>"$WIN_TMP/xorg.err" &
-  WIN_PIDS+=($!)
-  local server=$!
-  export DISPLAY=":$number"
-  for i in $(seq 200); do
-    win_running "$server" || win_fail "Xorg :$number did not start"
-    xdpyinfo >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  win_fail "Xorg :$number did not answer"
+  win_start_server xorg Xorg -config "$config" -noreset -nolisten tcp -sharevts -novtswitch \
+    -logfile "$WIN_TMP/xorg.log"
 }
 
 win_screen_size() { xdpyinfo | awk '/dimensions:/ { print $2; exit }'; }

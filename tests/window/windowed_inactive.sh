@@ -1,14 +1,14 @@
 # The windowed program keeps showing its frames while another window is the
 # active one.
-# Arguments: display number, intro-windowed, window-tool, windowed-check,
+# Arguments: intro-windowed, window-tool, windowed-check,
 # intro-capture.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/windowed_lib.sh"
-display=$1 intro=$2 tool=$3 check=$4 capture=$5
+intro=$1 tool=$2 check=$3 capture=$4
 title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 
 win_setup
-win_start_x "$display" 24 1280x1024
+win_start_x 24 1280x1024
 ww_start_wm
 ww_data "$tool" "$capture"
 export SDL_AUDIODRIVER=dummy

@@ -5,14 +5,14 @@
 # back after a zoom and after a resize by hand; Escape runs the exit sequence,
 # whose closing picture, once it covers the scene, shows stretched over the
 # whole zoomed client area, and ends with status 0 after its 300 frames.
-# Arguments: display number, intro-windowed, window-tool, windowed-check,
+# Arguments: intro-windowed, window-tool, windowed-check,
 # intro-capture, depth.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/windowed_lib.sh"
-display=$1 intro=$2 tool=$3 check=$4 capture=$5 depth=$6
+intro=$1 tool=$2 check=$3 capture=$4 depth=$5
 screen_w=1280 screen_h=1024
 
-ww_open "$display" "$depth" "${screen_w}x${screen_h}" "$intro" "$tool" "$capture"
+ww_open "$depth" "${screen_w}x${screen_h}" "$intro" "$tool" "$capture"
 window=$WIN_WINDOW
 [ $((WW_LEFT + WW_RIGHT + WW_TOP + WW_BOTTOM)) -gt 0 ] || win_fail "openbox drew no frame"
 ww_expect_zoom 1 $screen_w $screen_h

@@ -8,7 +8,7 @@
 #   ww_data TOOL CAPTURE         Writes data.qvx into $WIN_TMP and, from the
 #                                capture program, the closing picture as the
 #                                Frame holds it: $WIN_TMP/closing.png.
-#   ww_open DISPLAY DEPTH WxH INTRO TOOL CAPTURE
+#   ww_open DEPTH WxH INTRO TOOL CAPTURE
 #                                The usual start: Xvfb, openbox (ww_start_wm),
 #                                the data (ww_data), the program with the dummy
 #                                audio driver, its window found (WIN_WINDOW) and
@@ -48,9 +48,9 @@ ww_start_wm() {
 }
 
 ww_open() {
-  local display=$1 depth=$2 size=$3 intro=$4 tool=$5 capture=$6
+  local depth=$1 size=$2 intro=$3 tool=$4 capture=$5
   win_setup
-  win_start_x "$display" "$depth" "$size"
+  win_start_x "$depth" "$size"
   ww_start_wm
   ww_data "$tool" "$capture"
   export SDL_AUDIODRIVER=dummy

@@ -4,14 +4,14 @@
 # closes the menu; "Zoom 1 x 1" brings the opening size back; a close request
 # ends the program at once with status 0. Skipped (77) where the X server
 # does not let xdotool move the pointer.
-# Arguments: display number, intro-windowed, window-tool, windowed-check,
+# Arguments: intro-windowed, window-tool, windowed-check,
 # intro-capture.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/windowed_lib.sh"
-display=$1 intro=$2 tool=$3 check=$4 capture=$5
+intro=$1 tool=$2 check=$3 capture=$4
 screen_w=1280 screen_h=1024
 
-ww_open "$display" 24 "${screen_w}x${screen_h}" "$intro" "$tool" "$capture"
+ww_open 24 "${screen_w}x${screen_h}" "$intro" "$tool" "$capture"
 window=$WIN_WINDOW
 ww_expect_zoom 1 $screen_w $screen_h
 opening=$WW_EXPECT

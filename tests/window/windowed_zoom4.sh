@@ -2,14 +2,14 @@
 # centred and overhangs every edge of the screen; the exit sequence's closing
 # picture, once it covers the scene, shows stretched over the whole client
 # area (the part of it on the screen); Escape ends the program with status 0.
-# Arguments: display number, intro-windowed, window-tool, windowed-check,
+# Arguments: intro-windowed, window-tool, windowed-check,
 # intro-capture.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/windowed_lib.sh"
-display=$1 intro=$2 tool=$3 check=$4 capture=$5
+intro=$1 tool=$2 check=$3 capture=$4
 screen_w=1024 screen_h=768
 
-ww_open "$display" 24 "${screen_w}x${screen_h}" "$intro" "$tool" "$capture"
+ww_open 24 "${screen_w}x${screen_h}" "$intro" "$tool" "$capture"
 window=$WIN_WINDOW
 ww_expect_zoom 1 $screen_w $screen_h
 ww_wait_client "$window" "$WW_EXPECT"

@@ -3,20 +3,18 @@
 # for a while, then ended by Escape: it must still be running, answer the key
 # with the exit sequence and end with status 0, having said nothing, and its
 # resident memory may not grow after the first minute.
-#   tools/ci/windowed_long_run.sh BUILD_DIR [SECONDS [DISPLAY]]
-# BUILD_DIR holds intro-windowed and data.qvx; SECONDS defaults to 300 and
-# the display number to 72.
+#   tools/ci/windowed_long_run.sh BUILD_DIR [SECONDS]
+# BUILD_DIR holds intro-windowed and data.qvx; SECONDS defaults to 300.
 source "$(dirname "$0")/../../tests/window/lib.sh"
-build_dir=$(cd "${1:?usage: windowed_long_run.sh BUILD_DIR [SECONDS [DISPLAY]]}" && pwd)
+build_dir=$(cd "${1:?usage: windowed_long_run.sh BUILD_DIR [SECONDS]}" && pwd)
 seconds=${2:-300}
-display=${3:-72}
 margin_kb=1024
 title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null; }
 
 win_setup
-win_start_x "$display" 24
+win_start_x 24
 win_start_wm
 export SDL_AUDIODRIVER=dummy
 cp "$build_dir/data.qvx" "$WIN_TMP/data.qvx"
