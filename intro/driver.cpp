@@ -16,6 +16,7 @@
 #include "text/text_pages.h"
 
 const char intro_title[] = " ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )";
+const char* data_file_path = "data.qvx";
 
 int32_t fade_level = 0;
 int32_t opening_low = 0;
@@ -25,8 +26,6 @@ int32_t closing_high = 0;
 
 namespace {
 
-constexpr int32_t fade_frames = 256;
-constexpr int32_t opening_frames = 60;
 constexpr int32_t closing_frames = 200;
 constexpr int32_t still_frames = 100;
 
@@ -102,7 +101,7 @@ void prepare_scene() {
 
 int32_t intro_main() {
   allocate_blocks();
-  load_data_pack("data.qvx");
+  load_data_pack(data_file_path);
   prepare_scene();
   if (!music_open()) return 1;
   if (display_open(intro_title, frame_width, frame_height) == 0) return 1;

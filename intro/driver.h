@@ -5,6 +5,15 @@
 
 extern const char intro_title[];
 
+// The data file intro_main reads: "data.qvx" in the working directory. The
+// capture program may point it elsewhere before intro_main runs.
+extern const char* data_file_path;
+
+// Frames of the title's fade-in and of its opening; the main loop's first
+// frame is call fade_frames + opening_frames + 1 of display_present.
+constexpr int32_t fade_frames = 256;
+constexpr int32_t opening_frames = 60;
+
 // Band state of the title picture's opening and the closing picture's close.
 extern int32_t fade_level;    // 0, then 2, 4, ..., 512 over the fade-in
 extern int32_t opening_low;   // 250, -4 per opening frame

@@ -13,11 +13,11 @@ static_assert(std::endian::native == std::endian::little, "WAV samples are writt
 
 namespace {
 
-constexpr int32_t frame_sample_frames = output_rate / 60;  // 735 for each shown frame
+constexpr int32_t frame_sample_frames = capture_frame_samples;
 constexpr uint32_t header_bytes = 44;
 constexpr uint32_t largest_data_bytes = 0xFFFFFFFFu - 36;  // what a RIFF header can count
 
-std::FILE* wav_file = nullptr;  // open from capture_audio_open to finish_wav
+std::FILE* wav_file = nullptr;  // open from capture_audio_open to capture_audio_finish
 uint64_t data_bytes = 0;        // sample bytes written so far
 bool write_failed = false;
 int16_t frame_samples[2 * frame_sample_frames];  // one shown frame's sound
@@ -50,14 +50,11 @@ void write_header(uint32_t bytes) {
   if (std::fwrite(header, 1, header_bytes, wav_file) != header_bytes) write_failed = true;
 }
 
-// Fixes the header's sizes and closes the file; runs once, from music_free or
-// at the latest when the process exits.
-void finish_wav() {
-  if (wav_file == nullptr) return;
-  write_header(static_cast<uint32_t>(data_bytes < largest_data_bytes ? data_bytes : largest_data_bytes));
-  if (std::fclose(wav_file) != 0) write_failed = true;
+// Closes a file left open by a run that did not end well (its temporary
+// name is removed by the capture program).
+void close_unfinished() {
+  if (wav_file != nullptr) std::fclose(wav_file);
   wav_file = nullptr;
-  if (write_failed) std::fputs("intro-capture: the sound file is incomplete\n", stderr);
 }
 
 }  // namespace
@@ -67,15 +64,25 @@ bool capture_audio_open(const char* wav_path) {
   wav_file = std::fopen(wav_path, "wb");
   if (wav_file == nullptr) return false;
   write_header(0);
-  std::atexit(finish_wav);
+  std::atexit(close_unfinished);
   return !write_failed;
 }
 
-void capture_audio_frame() {
-  if (wav_file == nullptr) return;
+const int16_t* capture_audio_frame() {
   player_render(frame_samples, frame_sample_frames);
+  if (wav_file == nullptr) return frame_samples;
   if (std::fwrite(frame_samples, sizeof frame_samples, 1, wav_file) != 1) write_failed = true;
   data_bytes += sizeof frame_samples;
+  return write_failed ? nullptr : frame_samples;
+}
+
+bool capture_audio_finish() {
+  if (wav_file == nullptr) return !write_failed;
+  write_header(static_cast<uint32_t>(data_bytes < largest_data_bytes ? data_bytes : largest_data_bytes));
+  if (std::fflush(wav_file) != 0) write_failed = true;
+  if (std::fclose(wav_file) != 0) write_failed = true;
+  wav_file = nullptr;
+  return !write_failed;
 }
 
 bool audio_version_matches() { return player_version_matches(); }
@@ -90,7 +97,4 @@ void audio_play() { player_restart(); }
 
 void audio_set_volume(int32_t volume) { player_set_volume(volume); }
 
-void audio_release() {
-  finish_wav();
-  player_free();
-}
+void audio_release() { player_free(); }

@@ -12,11 +12,9 @@ target_compile_definitions(qvx_music_offline_other_openmpt
 qvx_add_music_library(qvx_music_other_sdl sdl)
 target_compile_definitions(qvx_music_other_sdl PRIVATE "QVX_SDL_EXPECTED_MAJOR=(SDL_MAJOR_VERSION+1)")
 
-add_executable(intro-capture-other-openmpt
-  ${CMAKE_SOURCE_DIR}/tools/capture/capture_main.cpp
-  ${CMAKE_SOURCE_DIR}/tools/capture/capture_options.cpp
-  ${CMAKE_SOURCE_DIR}/tools/capture/capture_presenter.cpp)
-target_link_libraries(intro-capture-other-openmpt PRIVATE qvx_core qvx_music_offline_other_openmpt qvx_png)
+add_executable(intro-capture-other-openmpt ${CMAKE_SOURCE_DIR}/tools/capture/capture_main.cpp)
+target_link_libraries(intro-capture-other-openmpt PRIVATE qvx_capture qvx_core
+  qvx_music_offline_other_openmpt qvx_png)
 
 add_executable(music_capture_test music_capture_test.cpp)
 target_link_libraries(music_capture_test PRIVATE music_test_support qvx_test_support GTest::gtest_main)

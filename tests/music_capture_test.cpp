@@ -161,10 +161,7 @@ TEST_P(UnplayableMusic, EndsWithTheMessageBeforeAnyFrame) {
   EXPECT_EQ(run.result.status, 0);
   EXPECT_EQ(run.result.errors, "Can't play the file\n");
   EXPECT_FALSE(file_exists(run.dir + "/frame-000001.png"));
-  std::vector<int16_t> samples;
-  std::string problem;
-  EXPECT_TRUE(read_wav(run.wav(), samples, problem)) << problem;
-  EXPECT_TRUE(samples.empty());
+  EXPECT_FALSE(file_exists(run.wav()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, UnplayableMusic,
@@ -181,10 +178,7 @@ TEST(MusicVersion, AnotherLibraryVersionEndsWithStatusOneAndNoMessage) {
   EXPECT_EQ(run.result.status, 1);
   EXPECT_EQ(run.result.errors, "");
   EXPECT_FALSE(file_exists(run.dir + "/frame-000001.png"));
-  std::vector<int16_t> samples;
-  std::string problem;
-  EXPECT_TRUE(read_wav(run.wav(), samples, problem)) << problem;
-  EXPECT_TRUE(samples.empty());
+  EXPECT_FALSE(file_exists(run.wav()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/run.h"
 #include "text/text_table.h"
 
 namespace {
@@ -120,13 +121,9 @@ TEST(TextRules, FirstPageNamesTheEventAndHowToLeave) {
 }
 
 TEST(TextRules, CapturePrintsTheRows) {
-  std::FILE* pipe = popen(QVX_CAPTURE " --text", "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string printed;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) printed.append(buffer, got);
-  ASSERT_EQ(pclose(pipe), 0);
+  int status = -1;
+  std::string printed = command_output(QVX_CAPTURE " --text", status);
+  ASSERT_EQ(status, 0);
   std::string expected;
   for (int32_t i = 0; i < text_shown_rows; ++i) expected += row_text(i) + "\n";
   EXPECT_EQ(printed, expected);

@@ -203,14 +203,4 @@ TEST(DataFile, ExtraBytesAfterTheLastBlockChangeNothing) {
   for (int64_t n : {128, 700, 900}) EXPECT_EQ(plain.frame(n), extended.frame(n)) << "frame " << n;
 }
 
-TEST(CaptureProgram, BadCommandLinesEndWithStatusTwo) {
-  for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
-           {"--frames"}, {"--frames", "5-3"}, {"--frames", "x"}, {"--last", "0"}, {"--nope", "1"},
-           {"--escape-at", "-4"}}) {
-    Capture c = capture(bad);
-    EXPECT_EQ(c.result.status, 2) << bad[0];
-    EXPECT_NE(c.result.errors.find("usage"), std::string::npos);
-  }
-}
-
 }  // namespace

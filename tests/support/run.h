@@ -15,3 +15,7 @@ RunResult run_program(const std::vector<std::string>& args, const std::string& d
 std::string make_temp_dir();
 
 bool file_exists(const std::string& path);
+
+// Runs a shell command and returns what it wrote on standard output; its
+// exit status goes to `status`.
+std::string command_output(const std::string& command, int& status);

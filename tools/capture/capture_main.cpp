@@ -1,26 +1,41 @@
 // intro-capture: the intro's driver and effects with a presenter that writes
 // frames to PNG files (and, with --wav, the sound to a WAV file) instead of
 // showing them. No window and no audio device are used.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "intro/driver.h"
 #include "music/capture_audio.h"
 #include "text/text_table.h"
 #include "tools/capture/capture_options.h"
+#include "tools/capture/capture_output.h"
+#include "tools/capture/capture_progress.h"
 
 namespace {
 
 const char usage[] =
-    "usage: intro-capture [--frames LIST] [--out DIR] [--escape-at N] [--close-at N]\n"
-    "                     [--last N] [--wav FILE] [--text]\n"
+    "usage: intro-capture [--frames LIST] [--out DIR] [--wav FILE] [--data FILE]\n"
+    "                     [--escape-at N] [--close-at N] [--last N] [--quiet]\n"
+    "       intro-capture --text | --help\n"
     "  --frames LIST  frames to write as DIR/frame-NNNNNN.png, e.g. 1,127-128,300\n"
-    "  --out DIR      where the frames go (default: the working directory)\n"
-    "  --escape-at N  call N of display_present delivers an Escape key-down (repeatable)\n"
-    "  --close-at N   call N delivers a window close\n"
-    "  --last N       end after call N with status 0\n"
-    "  --wav FILE     write the sound of the run as 44100 Hz 16-bit stereo WAV\n"
-    "  --text         print the invitation text rows and exit\n";
+    "  --out DIR      where the frames go, made if missing (default: the working directory)\n"
+    "  --wav FILE     the sound of the run as 44100 Hz 16-bit stereo WAV\n"
+    "  --data FILE    the data file (default: ./data.qvx, else the installed one)\n"
+    "  --escape-at N  frame N's pump delivers an Escape (repeatable)\n"
+    "  --close-at N   frame N's pump delivers a window close\n"
+    "  --last N       end after frame N\n"
+    "  --quiet        no progress line\n"
+    "  --text         print the invitation text rows and exit\n"
+    "  --help         print this and exit\n"
+    "Frame numbers run from 1 to 10000000. Without --escape-at, --close-at or\n"
+    "--last, a run with --wav holds the whole invitation once and its ending;\n"
+    "otherwise it ends at the last frame of --frames. Options take their value as\n"
+    "the next argument or after '=' (--last=600).\n";
 
 void print_text_rows() {
   for (int32_t i = 0; i < text_shown_rows; ++i) {
@@ -32,21 +47,54 @@ void print_text_rows() {
   }
 }
 
+// --data, else data.qvx in the working directory, else (when there is
+// nothing under that name at all) the data file of the installation.
+void choose_data_file() {
+  if (!capture_options.data_path.empty()) {
+    data_file_path = capture_options.data_path.c_str();
+    return;
+  }
+#ifdef QVX_INSTALLED_DATA
+  struct stat info {};
+  if (lstat(data_file_path, &info) != 0 && errno == ENOENT) data_file_path = QVX_INSTALLED_DATA;
+#endif
+}
+
+[[noreturn]] void refuse(const std::string& message) {
+  std::fprintf(stderr, "intro-capture: %s\n", message.c_str());
+  std::exit(2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
-  if (!parse_capture_options(argc, argv, error)) {
-    std::fprintf(stderr, "intro-capture: %s\n%s", error.c_str(), usage);
+  if (argc < 2) {
+    std::fputs(usage, stderr);
     return 2;
+  }
+  if (!parse_capture_options(argc, argv, error)) {
+    std::fprintf(stderr, "intro-capture: %s (see intro-capture --help)\n", error.c_str());
+    return 2;
+  }
+  if (capture_options.help) {
+    std::fputs(usage, stdout);
+    return 0;
   }
   if (capture_options.print_text) {
     print_text_rows();
     return 0;
   }
-  if (!capture_options.wav_path.empty() && !capture_audio_open(capture_options.wav_path.c_str())) {
-    std::fprintf(stderr, "intro-capture: cannot write %s\n", capture_options.wav_path.c_str());
-    return 2;
+  output_install_cleanup();
+  choose_data_file();
+  if (!capture_options.frames.empty() && !output_make_folder(capture_options.out_dir, error))
+    refuse(error);
+  const std::string& wav = capture_options.wav_path;
+  if (!wav.empty()) {
+    std::string temp = output_begin(wav);
+    if (temp.empty() || !capture_audio_open(temp.c_str()))
+      refuse("cannot write " + wav + ": " + std::strerror(errno));
   }
-  return intro_main();
+  progress_start(capture_options.planned_calls, isatty(2) != 0 && !capture_options.quiet);
+  end_process(intro_main());
 }

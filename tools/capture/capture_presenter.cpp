@@ -1,13 +1,16 @@
 // The capture presenter: a scripted message pump and a "display" that writes
-// the frames asked for as PNG files.
-#include <unistd.h>
-
+// the frames asked for as PNG files and hands each call's picture and sound
+// to the files being written.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "display/presenter.h"
 #include "intro/driver.h"
 #include "music/capture_audio.h"
 #include "tools/capture/capture_options.h"
+#include "tools/capture/capture_output.h"
+#include "tools/capture/capture_progress.h"
 #include "tools/png_io.h"
 
 namespace {
@@ -15,6 +18,7 @@ namespace {
 int64_t call_count = 0;  // display_present calls so far
 int32_t frame_width_in_use = 0;
 int32_t frame_height_in_use = 0;
+bool run_failed = false;  // a fatal message was reported: nothing gets its name
 
 bool frame_wanted(int64_t n) {
   for (const auto& range : capture_options.frames)
@@ -22,25 +26,35 @@ bool frame_wanted(int64_t n) {
   return false;
 }
 
-void show_progress(int64_t n) {
-  static const bool terminal = isatty(2) != 0;
-  if (!terminal || (n % 250 != 0 && n != capture_options.last)) return;
-  if (capture_options.last != INT64_MAX)
-    std::fprintf(stderr, "\rframe %lld of %lld", static_cast<long long>(n),
-                 static_cast<long long>(capture_options.last));
-  else
-    std::fprintf(stderr, "\rframe %lld", static_cast<long long>(n));
-  std::fflush(stderr);
+// A write failed while the show ran: status 1, and the temporary files go.
+[[noreturn]] void fail_writing(const std::string& path) {
+  int saved = errno;
+  progress_end("");
+  std::fprintf(stderr, "intro-capture: cannot write %s: %s\n", path.c_str(), std::strerror(saved));
+  run_failed = true;
+  end_process(1);
 }
 
 void write_frame(int64_t n, const uint32_t* frame) {
   char name[32];
   std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(n));
   std::string path = capture_options.out_dir + name;
-  if (!write_png(path, frame, frame_width_in_use, frame_height_in_use)) {
-    std::fprintf(stderr, "intro-capture: cannot write %s\n", path.c_str());
-    end_process(2);
+  std::string temp = output_begin(path);
+  if (temp.empty()) fail_writing(path);
+  errno = 0;
+  if (!write_png(temp, frame, frame_width_in_use, frame_height_in_use)) {
+    if (errno == 0) errno = EIO;
+    fail_writing(path);
   }
+  if (!output_commit(path)) fail_writing(path);
+}
+
+// The run ended as asked: the files are completed and get their names.
+void finish_run() {
+  if (run_failed) return;
+  const std::string& wav = capture_options.wav_path;
+  if (!capture_audio_finish() || (!wav.empty() && !output_commit(wav))) fail_writing(wav);
+  progress_end("");
 }
 
 }  // namespace
@@ -55,20 +69,22 @@ int32_t display_present(const uint32_t* frame) {
   int64_t n = ++call_count;
   // Each call is 1/60 s of the show and of its sound, the call whose pump
   // delivers Escape or a close included.
-  if (!capture_options.wav_path.empty()) capture_audio_frame();
+  if (!capture_options.wav_path.empty() && capture_audio_frame() == nullptr)
+    fail_writing(capture_options.wav_path);
   // The pump runs first: the call that delivers Escape never shows its own frame.
   if (n == capture_options.close_at) presenter_close();
   for (int64_t call : capture_options.escape_at)
     if (n == call) presenter_escape();
   if (frame_wanted(n)) write_frame(n, frame);
-  show_progress(n);
+  progress_frame(n);
   if (n >= capture_options.last) {
-    if (isatty(2)) std::fputc('\n', stderr);
+    finish_run();
     end_process(0);
   }
   return 1;
 }
 
-void display_close() {}
+// Reached only through the Escape and close paths, which then end with 0.
+void display_close() { finish_run(); }
 
-void display_report(const char*) {}
+void display_report(const char*) { run_failed = true; }

@@ -1,0 +1,19 @@
+# The capture program's command line and the files it leaves: its arguments
+# as a table, the folders it makes, the data file it reads, and runs that fail
+# or are stopped by a signal.
+add_executable(capture_cli_test capture_cli_test.cpp)
+target_link_libraries(capture_cli_test PRIVATE qvx_test_support GTest::gtest_main)
+target_compile_definitions(capture_cli_test PRIVATE QVX_CAPTURE="$<TARGET_FILE:intro-capture>")
+add_dependencies(capture_cli_test intro-capture)
+gtest_discover_tests(capture_cli_test PROPERTIES TIMEOUT 120)
+
+# The program as installed, its data file in a folder of the build.
+add_executable(intro-capture-installed-data ${CMAKE_SOURCE_DIR}/tools/capture/capture_main.cpp)
+target_link_libraries(intro-capture-installed-data PRIVATE qvx_capture qvx_core qvx_music_offline
+  qvx_png)
+target_compile_definitions(intro-capture-installed-data PRIVATE
+  QVX_INSTALLED_DATA="${CMAKE_CURRENT_BINARY_DIR}/installed/data.qvx")
+target_compile_definitions(capture_cli_test PRIVATE
+  QVX_CAPTURE_INSTALLED="$<TARGET_FILE:intro-capture-installed-data>"
+  QVX_INSTALLED_DATA="${CMAKE_CURRENT_BINARY_DIR}/installed/data.qvx")
+add_dependencies(capture_cli_test intro-capture-installed-data)

@@ -1,0 +1,203 @@
+// intro-capture's command line and its promise to leave nothing half-written:
+// bad arguments as a table, --help, --name=value, --out making folders,
+// --data, and runs that fail, hit a file size limit or get a real SIGINT.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/fixture.h"
+#include "tests/support/run.h"
+
+namespace {
+
+const std::string capture = QVX_CAPTURE;
+
+// Names in a folder, "." and ".." left out.
+std::set<std::string> folder_names(const std::string& dir) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* entry = readdir(d)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    closedir(d);
+  }
+  return names;
+}
+
+// A folder holding the fixture's data.qvx and, for the cases that need one,
+// a plain file named "file".
+std::string run_folder() {
+  std::string dir = make_temp_dir();
+  write_file(dir + "/data.qvx", fixture_pack());
+  write_file(dir + "/file", {1, 2, 3});
+  return dir;
+}
+
+RunResult run_capture(const std::vector<std::string>& options, const std::string& dir) {
+  std::vector<std::string> args = {capture};
+  args.insert(args.end(), options.begin(), options.end());
+  return run_program(args, dir);
+}
+
+struct BadArguments {
+  std::vector<std::string> args;
+  std::string says;  // the one line on standard error holds this
+};
+
+void PrintTo(const BadArguments& c, std::ostream* out) {
+  for (const std::string& arg : c.args) *out << arg << ' ';
+}
+
+class CaptureBadArguments : public testing::TestWithParam<BadArguments> {};
+
+TEST_P(CaptureBadArguments, OneLineStatusTwoAndNothingWritten) {
+  std::string dir = run_folder();
+  RunResult r = run_capture(GetParam().args, dir);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.errors.find(GetParam().says), std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors.rfind("intro-capture: ", 0), 0u) << r.errors;
+  EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+  EXPECT_EQ(folder_names(dir), (std::set<std::string>{"data.qvx", "file"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CaptureBadArguments,
+    testing::Values(BadArguments{{"--bogus"}, "unknown option --bogus"},
+                    BadArguments{{"--bogus=1"}, "unknown option --bogus"},
+                    BadArguments{{"-x"}, "unknown option -x"},
+                    BadArguments{{"frames"}, "unexpected argument frames"},
+                    BadArguments{{"--frames"}, "--frames needs a value"},
+                    BadArguments{{"--frames", "5-3"}, "--frames needs a list"},
+                    BadArguments{{"--frames", "x"}, "not 'x'"},
+                    BadArguments{{"--frames", "1,,2"}, "--frames needs a list"},
+                    BadArguments{{"--frames=1-99999999999999"}, "from 1 to 10000000"},
+                    BadArguments{{"--frames", "1-100001"}, "at most 100000"},
+                    BadArguments{{"--frames", "1-60000,70000-110000"}, "at most 100000"},
+                    BadArguments{{"--last", "0"},
+                                 "--last needs a frame number from 1 to 10000000, not '0'"},
+                    BadArguments{{"--last", "9223372036854775807"}, "from 1 to 10000000"},
+                    BadArguments{{"--last", "99999999999999999999999"}, "from 1 to 10000000"},
+                    BadArguments{{"--last", "+5"}, "not '+5'"},
+                    BadArguments{{"--escape-at", "-4"}, "--escape-at needs a frame number"},
+                    BadArguments{{"--close-at="}, "--close-at needs a frame number"},
+                    BadArguments{{"--out", ""}, "--out needs a folder"},
+                    BadArguments{{"--text=1"}, "--text takes no value"},
+                    BadArguments{{"--help=yes"}, "--help takes no value"},
+                    BadArguments{{"--frames", "1", "--out", "file"}, "file is not a folder"},
+                    BadArguments{{"--frames", "1", "--out", "file/frames"}, "file is not a folder"},
+                    BadArguments{{"--wav", "missing/sound.wav", "--last", "5"},
+                                 "cannot write missing/sound.wav"}));
+
+TEST(CaptureCommandLine, NoArgumentsPrintsTheUsageWithStatusTwo) {
+  std::string dir = run_folder();
+  RunResult r = run_capture({}, dir);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.errors.rfind("usage: intro-capture", 0), 0u) << r.errors;
+  EXPECT_EQ(folder_names(dir), (std::set<std::string>{"data.qvx", "file"}));
+}
+
+TEST(CaptureCommandLine, HelpPrintsTheUsageWithStatusZero) {
+  int status = -1;
+  std::string printed = command_output(capture + " --help 2>&1", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(printed.rfind("usage: intro-capture", 0), 0u) << printed;
+  for (const char* option : {"--frames", "--out", "--wav", "--data", "--escape-at", "--close-at",
+                             "--last", "--quiet", "--text"})
+    EXPECT_NE(printed.find(option), std::string::npos) << option;
+}
+
+TEST(CaptureCommandLine, ValuesAfterAnEqualsSignAndFoldersMadeWithTheirParents) {
+  std::string dir = run_folder();
+  RunResult r = run_capture({"--frames=2,4", "--last=4", "--out=made/with/parents"}, dir);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(folder_names(dir + "/made/with/parents"),
+            (std::set<std::string>{"frame-000002.png", "frame-000004.png"}));
+}
+
+TEST(CaptureCommandLine, DataFromAnotherFolder) {
+  std::string data_dir = run_folder();
+  std::string empty = make_temp_dir();
+  RunResult r = run_capture({"--data", data_dir + "/data.qvx", "--frames", "1"}, empty);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(folder_names(empty), (std::set<std::string>{"frame-000001.png"}));
+  RunResult missing = run_capture({"--data", data_dir + "/none.qvx", "--frames", "1"}, data_dir);
+  EXPECT_EQ(missing.errors, "Error reading data, get a fresh copy.\n");
+  EXPECT_EQ(folder_names(data_dir), (std::set<std::string>{"data.qvx", "file"}));
+}
+
+TEST(CaptureCommandLine, TheInstalledDataFileWhenTheWorkingDirectoryHasNone) {
+  std::string installed = QVX_INSTALLED_DATA;
+  ASSERT_EQ(system(("mkdir -p " + installed.substr(0, installed.rfind('/'))).c_str()), 0);
+  write_file(installed, fixture_pack());
+  std::string empty = make_temp_dir();
+  RunResult r = run_program({QVX_CAPTURE_INSTALLED, "--frames", "1"}, empty);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(folder_names(empty), (std::set<std::string>{"frame-000001.png"}));
+  // A data.qvx that is there but cannot be read is not passed over.
+  std::string broken = make_temp_dir();
+  ASSERT_EQ(mkdir((broken + "/data.qvx").c_str(), 0755), 0);
+  RunResult refused = run_program({QVX_CAPTURE_INSTALLED, "--frames", "1"}, broken);
+  EXPECT_EQ(refused.errors, "Error reading data, get a fresh copy.\n");
+  EXPECT_EQ(folder_names(broken), (std::set<std::string>{"data.qvx"}));
+}
+
+TEST(CaptureNothingHalfWritten, AFailedStartLeavesNoSoundFile) {
+  std::string dir = make_temp_dir();
+  RunResult r = run_capture({"--wav", "sound.wav", "--frames", "1", "--last", "5"}, dir);
+  EXPECT_EQ(r.errors, "Error reading data, get a fresh copy.\n");
+  EXPECT_EQ(folder_names(dir), std::set<std::string>{});
+}
+
+TEST(CaptureNothingHalfWritten, AWriteFailureEndsWithStatusOneAndLeavesNoSoundFile) {
+  // A file size limit of 64 KiB: the sound (2,940 bytes a frame) fails after
+  // about 22 frames, as on a full disk.
+  std::string dir = run_folder();
+  RunResult r = run_program({"/bin/bash", "-c", "ulimit -f 64; trap '' XFSZ; exec \"$0\" \"$@\"",
+                             capture, "--wav", "sound.wav", "--frames", "2", "--last", "400"},
+                            dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.errors.find("intro-capture: cannot write sound.wav: File too large"),
+            std::string::npos)
+      << r.errors;
+  EXPECT_EQ(folder_names(dir), (std::set<std::string>{"data.qvx", "file", "frame-000002.png"}));
+}
+
+TEST(CaptureNothingHalfWritten, SigintRemovesTheTemporaryFiles) {
+  std::string dir = run_folder();
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    execl(capture.c_str(), capture.c_str(), "--wav", "sound.wav", "--last", "1000000", nullptr);
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  // Wait until the sound is being written under its temporary name.
+  bool writing = false;
+  for (int i = 0; i < 500 && !writing; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (const std::string& name : folder_names(dir))
+      if (name.rfind(".sound.wav.", 0) == 0) writing = true;
+  }
+  EXPECT_TRUE(writing);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(pid, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_EQ(folder_names(dir), (std::set<std::string>{"data.qvx", "file"}));
+}
+
+}  // namespace
