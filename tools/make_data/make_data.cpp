@@ -2,13 +2,19 @@
 // sizes, from the glyph art, the picture painters and the music module kept
 // in this folder. The same bytes on every run and every machine.
 //   make-data OUTPUT FONT_ART [--preview DIR]
+//   make-data --icons DIR SIZE...
 // With --preview, PNG views of the blocks' pictures go to DIR as well.
+// --icons writes the desktop's icon at each size, as an icon theme keeps
+// them: DIR/SIZExSIZE/apps/qvx-iv.png.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tools/make_data/font_strip.h"
+#include "tools/make_data/icons.h"
 #include "tools/make_data/music_module.h"
 #include "tools/make_data/pictures.h"
 #include "tools/make_data/tga.h"
@@ -107,11 +113,27 @@ void preview_font(const std::string& path, const std::vector<uint8_t>& strip) {
   preview_png(path, pixels, w, h);
 }
 
+void write_icons(const std::string& dir, int count, char** sizes) {
+  for (int i = 0; i < count; ++i) {
+    const int32_t size = std::atoi(sizes[i]);
+    if (size < 1 || size > 1024) fail(std::string("not an icon size: ") + sizes[i]);
+    const std::string folder = dir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string path = folder + "/qvx-iv.png";
+    if (!write_png_rgba(path, draw_icon(size).data(), size, size)) fail("cannot write " + path);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::strcmp(argv[1], "--icons") == 0) {
+    write_icons(argv[2], argc - 3, argv + 3);
+    return 0;
+  }
   if (argc != 3 && !(argc == 5 && std::strcmp(argv[3], "--preview") == 0)) {
-    std::fprintf(stderr, "usage: make-data OUTPUT FONT_ART [--preview DIR]\n");
+    std::fprintf(stderr, "usage: make-data OUTPUT FONT_ART [--preview DIR]\n       make-data --icons DIR SIZE...\n");
     return 2;
   }
   const std::string output = argv[1];

@@ -1,0 +1,11 @@
+#pragma once
+// The desktop's icons: the window icon's art (display/icon.h) drawn at the
+// sizes the icon theme asks for.
+#include <cstdint>
+#include <vector>
+
+// The icon at size x size pixels, 0xAARRGGBB, rows top to bottom. Each pixel
+// of the art is a square; an icon pixel takes the colours of the squares it
+// covers, weighted by the area covered. At whole multiples of 32 that is the
+// art's pixels repeated, sharp as at 32.
+std::vector<uint32_t> draw_icon(int32_t size);
