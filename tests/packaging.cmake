@@ -1,0 +1,13 @@
+# The installed tree (cmake --install into a temp prefix) and the qvx-iv
+# launcher in it, run for real under Xvfb. The install folders are passed as
+# GNUInstallDirs gives them, so the tests check the files where they say.
+set(qvx_install_dirs ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBEXECDIR} ${CMAKE_INSTALL_DATADIR}
+    ${CMAKE_INSTALL_MANDIR} ${PROJECT_VERSION})
+add_test(NAME packaging_installed_tree
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/packaging/installed_tree.sh ${CMAKE_BINARY_DIR}
+                 ${qvx_install_dirs})
+add_test(NAME packaging_launcher
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/packaging/launcher.sh ${CMAKE_BINARY_DIR}
+                 ${qvx_install_dirs})
+set_tests_properties(packaging_installed_tree PROPERTIES TIMEOUT 120)
+set_tests_properties(packaging_launcher PROPERTIES TIMEOUT 180)

@@ -1,0 +1,109 @@
+# The qvx-iv launcher, installed into a temp prefix and run from /: its
+# arguments as a table (status, standard output, standard error), and the
+# programs it starts, in a real window under Xvfb: the right program, run in
+# the installed data folder, its exit status passed on.
+# Arguments: build folder, then the install folders (bin,
+# libexec, data, man) as GNUInstallDirs names them, and the version.
+source "$(dirname "$0")/../window/lib.sh"
+build=$1 bindir=$2 libexecdir=$3 datadir=$4 version=$6
+title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+
+win_setup
+prefix=$WIN_TMP/prefix
+cmake --install "$build" --prefix "$prefix" >"$WIN_TMP/install.log" 2>&1 ||
+  win_fail "cmake --install: $(cat "$WIN_TMP/install.log")"
+launcher=$prefix/$bindir/qvx-iv
+programs=$prefix/$libexecdir/qvx-iv
+data_dir=$prefix/$datadir/qvx-iv
+usage_line="usage: qvx-iv [--fullscreen] [--no-sound]"
+
+# Arguments that start nothing: status, then the first lines of standard
+# output and of standard error ("-" for empty).
+while IFS='|' read -r arguments status out err; do
+  read -r -a args <<<"$arguments"
+  (cd / && "$launcher" "${args[@]}" >"$WIN_TMP/out" 2>"$WIN_TMP/err")
+  got=$?
+  got_out=$(head -n 1 "$WIN_TMP/out") got_err=$(head -n 1 "$WIN_TMP/err")
+  [ "$got" = "$status" ] || win_fail "qvx-iv $arguments: status $got, not $status"
+  [ "${got_out:--}" = "$out" ] || win_fail "qvx-iv $arguments: standard output '$got_out', not '$out'"
+  [ "${got_err:--}" = "$err" ] || win_fail "qvx-iv $arguments: standard error '$got_err', not '$err'"
+  # Refusals end with the usage on standard error.
+  if [ "$status" = 2 ]; then
+    grep -qxF "$usage_line" "$WIN_TMP/err" || win_fail "qvx-iv $arguments: no usage on standard error"
+    [ "$(wc -l <"$WIN_TMP/err")" -gt 1 ] || win_fail "qvx-iv $arguments: only one line"
+  fi
+  echo "qvx-iv $arguments: status $got"
+done <<TABLE
+--help|0|$usage_line|-
+--version|0|qvx-iv $version|-
+--fullscreen --help|0|$usage_line|-
+--bogus|2|-|qvx-iv: unknown option '--bogus'
+-f|2|-|qvx-iv: unknown option '-f'
+extra|2|-|qvx-iv: unexpected argument 'extra'
+--fullscreen extra|2|-|qvx-iv: unexpected argument 'extra'
+--no-sound --version|0|qvx-iv $version|-
+TABLE
+
+win_start_x 24
+win_start_wm
+
+# Starts qvx-iv ARGS... from /, waits for the window and checks the process
+# behind it: which program, and its working directory.
+start_show() {
+  local expected=$1
+  shift
+  win_run / launcher "$launcher" "$@"
+  win_find_window "$title" 20
+  [ "$(readlink "/proc/$WIN_PID/exe")" = "$(readlink -f "$programs/$expected")" ] ||
+    win_fail "qvx-iv $*: runs $(readlink "/proc/$WIN_PID/exe"), not $expected"
+  [ "$(readlink "/proc/$WIN_PID/cwd")" = "$(readlink -f "$data_dir")" ] ||
+    win_fail "qvx-iv $*: working directory $(readlink "/proc/$WIN_PID/cwd"), not $data_dir"
+}
+
+# Closing the window ends the program at once, status 0, which qvx-iv passes on.
+close_show() {
+  win_close "$WIN_WINDOW"
+  win_wait_exit "$WIN_PID" 20
+  [ "$WIN_STATUS" = 0 ] || win_fail "qvx-iv $*: status $WIN_STATUS after the window was closed"
+  echo "qvx-iv $*: ran, closed, status 0"
+}
+
+export SDL_AUDIODRIVER=dummy
+start_show intro-windowed
+close_show
+start_show intro-fullscreen --fullscreen
+read -r x y w h <<<"$(win_geometry "$WIN_WINDOW")"
+[ "$x $y ${w}x$h" = "0 0 640x480" ] || win_fail "--fullscreen: the window is at $x,$y size ${w}x$h"
+close_show --fullscreen
+
+# A machine whose sound output cannot be opened: the program's own message
+# and status, the same through qvx-iv; with --no-sound the show runs. With
+# no display the message goes to standard error alone (on a display it is
+# a message box, waiting for its button).
+export SDL_AUDIODRIVER=nonexistent
+(unset DISPLAY; cd "$data_dir" && timeout 20 "$programs/intro-windowed" >/dev/null 2>"$WIN_TMP/direct.err")
+direct=$?
+grep -qx "Can't initialize device" "$WIN_TMP/direct.err" || win_fail "no sound output: $(cat "$WIN_TMP/direct.err")"
+(unset DISPLAY; cd / && timeout 20 "$launcher" >/dev/null 2>"$WIN_TMP/launched.err")
+launched=$?
+[ "$launched" = "$direct" ] || win_fail "no sound output: qvx-iv ended with $launched, the program with $direct"
+cmp -s "$WIN_TMP/direct.err" "$WIN_TMP/launched.err" ||
+  win_fail "no sound output: qvx-iv said $(cat "$WIN_TMP/launched.err")"
+echo "no sound output: status $launched from both, \"Can't initialize device\""
+start_show intro-windowed --no-sound
+tr '\0' '\n' <"/proc/$WIN_PID/environ" | grep -qx SDL_AUDIODRIVER=dummy ||
+  win_fail "--no-sound: the program's sound driver is not SDL's dummy"
+close_show --no-sound
+
+# The tree moved elsewhere still runs, also through a symbolic link to the
+# launcher: nothing points back to the prefix.
+mv "$prefix" "$WIN_TMP/moved"
+prefix=$WIN_TMP/moved
+programs=$prefix/$libexecdir/qvx-iv data_dir=$prefix/$datadir/qvx-iv
+mkdir "$WIN_TMP/links"
+ln -s "$prefix/$bindir/qvx-iv" "$WIN_TMP/links/qvx-iv"
+launcher=$WIN_TMP/links/qvx-iv
+export SDL_AUDIODRIVER=dummy
+start_show intro-windowed
+close_show
+echo "ok"
