@@ -1,25 +1,52 @@
 #!/usr/bin/env bash
-# Sets up, builds and then runs the windowed intro or the tests.
-#   ./build.sh run    install what is missing, build, make data.qvx, start intro-windowed
-#   ./build.sh test   the same set-up, then every test
-#   ./build.sh build  the set-up alone
+# Sets up, builds and then runs the windowed intro, the tests, or makes the
+# Debian package.
+#   ./build.sh run      install what is missing, build, make data.qvx, start intro-windowed
+#   ./build.sh test     the same set-up with the test tools, then every test
+#   ./build.sh build    the set-up and build of `run` alone
+#   ./build.sh package  build the Debian package into build-package/
 set -euo pipefail
 cd "$(dirname "$0")"
 action=${1:-run}
 build_dir=${QVX_BUILD_DIR:-build}
+package_dir=${QVX_PACKAGE_DIR:-build-package}
 
-# Debian 12 packages: compiler and build tools, the two libraries the intro
-# stands on, libpng for the capture program, the test and benchmark
-# frameworks, and the virtual X servers (Xvfb; Xorg with its dummy driver for
-# real display-mode switches), window manager and tools that the
-# real-window tests drive.
+# Debian 12 packages. Building and running: compiler and build tools, the two
+# libraries the intro stands on, libpng for the capture program.
 packages=(
   g++ cmake make pkg-config
   libsdl2-dev libopenmpt-dev libpng-dev
+)
+# The tests: the test and benchmark frameworks; the virtual X servers (Xvfb;
+# Xorg with its dummy driver for real display-mode switches), window manager
+# and tools that the real-window tests drive; the checkers of the installed
+# desktop entries, metainfo and man pages.
+test_packages=(
   libgtest-dev libbenchmark-dev
   xvfb openbox xdotool x11-utils wmctrl imagemagick sox
   xserver-xorg-core xserver-xorg-video-dummy
+  desktop-file-utils appstream man-db
 )
+# The package: dpkg-shlibdeps (dependencies read from the programs) and file.
+package_packages=(dpkg-dev file)
+
+case "$action" in
+  run | build) options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF) ;;
+  test)
+    packages+=("${test_packages[@]}")
+    options=(-DQVX_TESTS=ON -DQVX_BENCHMARKS=ON)
+    ;;
+  package)
+    packages+=("${package_packages[@]}")
+    build_dir=$package_dir
+    # A Debian package's files live under /usr.
+    options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr)
+    ;;
+  *)
+    echo "usage: $0 [run|test|build|package]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -33,7 +60,7 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B "$build_dir" "${options[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 
 case "$action" in
@@ -44,9 +71,7 @@ case "$action" in
   test)
     ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
     ;;
-  build) ;;
-  *)
-    echo "usage: $0 [run|test|build]" >&2
-    exit 2
+  package)
+    (cd "$build_dir" && cpack -G DEB)
     ;;
 esac

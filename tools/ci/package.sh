@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it, on this machine for real (root):
+# built by ./build.sh package and checked by lintian; installed with apt-get
+# as the README says, its dependencies read from the programs; its desktop
+# entries, metainfo and man page checked where they landed; qvx-iv run from /
+# under Xvfb, showing the title exactly as the installed capture command
+# draws it; qvx-iv-capture run from / into a folder that does not exist yet;
+# then removed, leaving none of its files behind.
+#   tools/ci/package.sh
+cd "$(dirname "$0")/../.."
+source tests/window/lib.sh
+repo=$(pwd)
+title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+app=party.qvx.Invitation
+
+missing=()
+for p in lintian desktop-file-utils appstream man-db imagemagick xvfb x11-utils xdotool; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+    win_fail "cannot install ${missing[*]}"
+fi
+dpkg-query -W qvx-iv >/dev/null 2>&1 && win_fail "qvx-iv is installed already"
+
+bash ./build.sh package || win_fail "./build.sh package"
+debs=(build-package/qvx-iv_*.deb)
+[ "${#debs[@]}" = 1 ] && [ -f "${debs[0]}" ] || win_fail "not one package: ${debs[*]}"
+deb=${debs[0]}
+echo "== lintian $deb"
+lintian --fail-on error,warning "$deb" || win_fail "lintian"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for library in libsdl2-2.0-0 libopenmpt0; do
+  grep -q "\b$library\b" <<<"$depends" || win_fail "the package does not depend on $library"
+done
+
+win_setup
+echo "== apt-get install ./$deb"
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q "./$deb" || win_fail "apt-get install ./$deb"
+dpkg-query -L qvx-iv >"$WIN_TMP/files"
+[ "$(command -v qvx-iv)" = /usr/bin/qvx-iv ] || win_fail "qvx-iv is not on the PATH"
+# (Some container images tell dpkg to leave manual pages out.)
+if grep -rqs '^path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg.d; then
+  echo "dpkg leaves manual pages out here: man 6 qvx-iv not checked"
+else
+  [ "$(man -w 6 qvx-iv)" = /usr/share/man/man6/qvx-iv.6.gz ] || win_fail "man 6 qvx-iv: $(man -w 6 qvx-iv 2>&1)"
+fi
+desktop-file-validate /usr/share/applications/$app.desktop /usr/share/applications/$app.Fullscreen.desktop ||
+  win_fail "desktop-file-validate"
+appstreamcli validate --no-net /usr/share/metainfo/$app.metainfo.xml || win_fail "appstreamcli validate"
+
+# Everything from /, where there is no data file.
+cd /
+qvx-iv --version || win_fail "qvx-iv --version"
+new=$WIN_TMP/new/frames
+qvx-iv-capture --frames 1 --out "$new" || win_fail "qvx-iv-capture --frames 1 --out $new"
+[ "$(identify -format %wx%h "$new/frame-000001.png")" = 640x480 ] || win_fail "no 640 x 480 frame 1 in $new"
+# Frames 128 to 256 of the fade-in show the title picture whole.
+qvx-iv-capture --frames 200 --out "$WIN_TMP/reference" || win_fail "qvx-iv-capture --frames 200"
+
+win_start_x 24
+# Screenshots while the title is whole (from 2.1 s to 4.3 s after the window
+# opens); a run that started too late for it is repeated.
+shown=""
+for run in 1 2 3; do
+  win_run / show qvx-iv --no-sound
+  win_find_window "$title" 20
+  for attempt in $(seq 40); do
+    win_screenshot "$WIN_TMP/screen.png"
+    differ=$(compare -metric AE "$WIN_TMP/screen.png" "$WIN_TMP/reference/frame-000200.png" null: 2>&1)
+    [ "$differ" = 0 ] && { shown="run $run, screenshot $attempt"; break; }
+    win_running "$WIN_PID" || win_fail "qvx-iv ended"
+    win_sleep 0.1
+  done
+  win_key "$WIN_WINDOW" Escape
+  win_wait_exit "$WIN_PID" 20
+  [ "$WIN_STATUS" = 0 ] || win_fail "qvx-iv ended with status $WIN_STATUS after Escape"
+  [ -n "$shown" ] && break
+done
+[ -n "$shown" ] || win_fail "the screen never showed the title picture (last: $differ pixels differ)"
+echo "the title picture on screen ($shown); Escape, status 0"
+cd "$repo"
+
+echo "== apt-get remove qvx-iv"
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -q qvx-iv || win_fail "apt-get remove qvx-iv"
+# Its files are gone; a folder may stay only when another package owns it.
+while read -r path; do
+  if [ -d "$path" ] && [ ! -L "$path" ]; then
+    dpkg-query -S "$path" >/dev/null 2>&1 || win_fail "$path is left"
+  elif [ -e "$path" ] || [ -L "$path" ]; then
+    win_fail "$path is left"
+  fi
+done <"$WIN_TMP/files"
+for path in /usr/share/qvx-iv /usr/libexec/qvx-iv /usr/share/doc/qvx-iv; do
+  [ ! -e "$path" ] || win_fail "$path is left"
+done
+echo "ok"
