@@ -51,6 +51,9 @@ appstreamcli validate --no-net "$prefix/$datadir/metainfo/$app.metainfo.xml" >"$
   win_fail "appstreamcli validate: $(cat "$WIN_TMP/appstream.txt")"
 grep -q "<release version=\"$version\"" "$prefix/$datadir/metainfo/$app.metainfo.xml" ||
   win_fail "the metainfo's release is not $version"
+[ "$(grep ^StartupWMClass= "$prefix/$datadir/applications/$app.desktop")" = \
+  "$(grep ^StartupWMClass= "$prefix/$datadir/applications/$app.Fullscreen.desktop")" ] ||
+  win_fail "the desktop entries name different window classes"
 grep -qx "Exec=qvx-iv --fullscreen" "$prefix/$datadir/applications/$app.Fullscreen.desktop" ||
   win_fail "the full-screen entry does not run qvx-iv --fullscreen"
 

@@ -16,6 +16,9 @@ launcher=$prefix/$bindir/qvx-iv
 programs=$prefix/$libexecdir/qvx-iv
 data_dir=$prefix/$datadir/qvx-iv
 usage_line="usage: qvx-iv [--fullscreen] [--no-sound]"
+# The desktop entry's StartupWMClass, its escaped leading space read back.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$prefix/$datadir/applications/party.qvx.Invitation.desktop" |
+  sed 's/^\\s/ /')
 
 # Arguments that start nothing: status, then the first lines of standard
 # output and of standard error ("-" for empty).
@@ -58,6 +61,9 @@ start_show() {
     win_fail "qvx-iv $*: runs $(readlink "/proc/$WIN_PID/exe"), not $expected"
   [ "$(readlink "/proc/$WIN_PID/cwd")" = "$(readlink -f "$data_dir")" ] ||
     win_fail "qvx-iv $*: working directory $(readlink "/proc/$WIN_PID/cwd"), not $data_dir"
+  # The desktop entries name the window's class, so that a dock matches them.
+  xprop -id "$WIN_WINDOW" WM_CLASS | grep -qF "\"$title\", \"$wm_class\"" ||
+    win_fail "qvx-iv $*: $(xprop -id "$WIN_WINDOW" WM_CLASS), the desktop entries say '$wm_class'"
 }
 
 # Closing the window ends the program at once, status 0, which qvx-iv passes on.
@@ -70,6 +76,17 @@ close_show() {
 
 export SDL_AUDIODRIVER=dummy
 start_show intro-windowed
+# The installed 32 x 32 icon is the window's icon, pixel for pixel (0xAARRGGBB).
+xprop -id "$WIN_WINDOW" -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^[^=]*= //; s/, /\n/g' |
+  head -n 1026 >"$WIN_TMP/window_icon"
+{
+  echo 32 && echo 32
+  convert "$prefix/$datadir/icons/hicolor/32x32/apps/qvx-iv.png" -depth 8 txt:- |
+    sed -n 's/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\4 \1 \2 \3/p' |
+    awk '{ printf "%.0f\n", (($1 * 256 + $2) * 256 + $3) * 256 + $4 }'
+} >"$WIN_TMP/file_icon"
+[ "$(wc -l <"$WIN_TMP/window_icon")" = 1026 ] || win_fail "the window has no 32 x 32 icon"
+cmp -s "$WIN_TMP/window_icon" "$WIN_TMP/file_icon" || win_fail "the installed 32 x 32 icon is not the window's icon"
 close_show
 start_show intro-fullscreen --fullscreen
 read -r x y w h <<<"$(win_geometry "$WIN_WINDOW")"
