@@ -5,11 +5,22 @@
 #   ./build.sh test     the same set-up with the test tools, then every test
 #   ./build.sh build    the set-up and build of `run` alone
 #   ./build.sh package  build the Debian package into build-package/
+#   ./build.sh web      the set-up and build of `run`, then the site for the
+#                       browser in build/web/site (web/build_web.sh)
+#   ./build.sh serve    serves that site on http://127.0.0.1:8000/ (QVX_PORT)
 set -euo pipefail
 cd "$(dirname "$0")"
 action=${1:-run}
 build_dir=${QVX_BUILD_DIR:-build}
 package_dir=${QVX_PACKAGE_DIR:-build-package}
+
+if [ "$action" = serve ]; then
+  site=$build_dir/web/site
+  [ -f "$site/qvx.wasm" ] || { echo "No site in $site: run ./build.sh web first." >&2; exit 1; }
+  port=${QVX_PORT:-8000}
+  echo "Serving $site on http://127.0.0.1:$port/ (Ctrl+C ends)"
+  exec python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
+fi
 
 # Debian 12 packages. Building and running: compiler and build tools, the two
 # libraries the intro stands on, libpng for the capture program.
@@ -42,8 +53,14 @@ case "$action" in
     # A Debian package's files live under /usr.
     options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr)
     ;;
+  web)
+    # The native build makes data.qvx (and intro-capture for the page's
+    # tests); a build folder set up for the tests keeps them.
+    options=()
+    [ -f "$build_dir/CMakeCache.txt" ] || options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF)
+    ;;
   *)
-    echo "usage: $0 [run|test|build|package]" >&2
+    echo "usage: $0 [run|test|build|package|web|serve]" >&2
     exit 2
     ;;
 esac
@@ -73,5 +90,8 @@ case "$action" in
     ;;
   package)
     (cd "$build_dir" && cpack -G DEB)
+    ;;
+  web)
+    bash web/build_web.sh "$build_dir"
     ;;
 esac

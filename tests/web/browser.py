@@ -1,0 +1,135 @@
+"""A real browser for the page's tests: a local web server on 127.0.0.1 and
+Debian's headless Chromium, driven over the DevTools protocol.
+
+Runs under Debian's own python3 (/usr/bin/python3), which has
+python3-websocket."""
+import contextlib
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websocket
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      '.wasm': 'application/wasm', '.js': 'text/javascript'}
+
+    def log_message(self, *args):
+        pass
+
+
+@contextlib.contextmanager
+def serve(folder):
+    """Serves folder on 127.0.0.1 at a free port; yields the base URL."""
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield 'http://127.0.0.1:%d/' % server.server_address[1]
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+class Browser:
+    """Headless Chromium with one page, driven over the DevTools protocol."""
+
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix='qvx-chromium-')
+        self.process = subprocess.Popen(
+            ['chromium', '--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic',
+             '--no-first-run', '--disable-background-networking', '--disable-component-update',
+             '--disable-sync', '--user-data-dir=' + self.profile,
+             '--autoplay-policy=no-user-gesture-required',
+             '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0',
+             '--window-size=800,600', 'about:blank'],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.profile, 'DevToolsActivePort')
+        deadline = time.time() + 60
+        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
+            if time.time() > deadline or self.process.poll() is not None:
+                self.close()
+                raise RuntimeError('chromium did not start')
+            time.sleep(0.1)
+        time.sleep(0.2)
+        port = open(port_file).read().split()[0]
+        targets = json.load(urllib.request.urlopen('http://127.0.0.1:%s/json/list' % port))
+        page = next(t for t in targets if t['type'] == 'page')
+        self.socket = websocket.create_connection(page['webSocketDebuggerUrl'], timeout=600,
+                                                  suppress_origin=True)
+        self.next_id = 0
+        self.console = []
+        self.call('Runtime.enable')
+        self.call('Page.enable')
+
+    def call(self, method, **params):
+        self.next_id += 1
+        self.socket.send(json.dumps({'id': self.next_id, 'method': method, 'params': params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get('id') == self.next_id:
+                if 'error' in message:
+                    raise RuntimeError('%s: %s' % (method, message['error']))
+                return message['result']
+            if message.get('method') == 'Runtime.consoleAPICalled':
+                self.console.append(' '.join(str(a.get('value', a.get('description', '')))
+                                             for a in message['params']['args']))
+            elif message.get('method') == 'Runtime.exceptionThrown':
+                self.console.append('exception: %s' % message['params']['exceptionDetails'])
+
+    def evaluate(self, expression):
+        result = self.call('Runtime.evaluate', expression=expression, returnByValue=True,
+                           awaitPromise=True)
+        if 'exceptionDetails' in result:
+            raise RuntimeError('%s: %s' % (expression, result['exceptionDetails']))
+        return result['result'].get('value')
+
+    def open(self, url):
+        self.call('Page.navigate', url=url)
+        self.wait_for('document.readyState === "complete" && typeof qvxTest === "object"', 60)
+
+    def wait_for(self, expression, seconds):
+        """Waits until expression is true on the page; returns the seconds taken."""
+        start = time.time()
+        while not self.evaluate(expression):
+            if time.time() - start > seconds:
+                raise TimeoutError('waited %d s for %s; console: %s'
+                                   % (seconds, expression, self.console[-10:]))
+            time.sleep(0.05)
+        return time.time() - start
+
+    def click(self, x, y):
+        for kind in ('mousePressed', 'mouseReleased'):
+            self.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left', clickCount=1)
+
+    def key(self, name, code, key_code):
+        for kind in ('keyDown', 'keyUp'):
+            self.call('Input.dispatchKeyEvent', type=kind, key=name, code=code,
+                      windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+
+    def close(self):
+        with contextlib.suppress(Exception):
+            self.socket.close()
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()

@@ -1,0 +1,244 @@
+"""The page in headless Chromium against the native programs.
+
+  web_test.py capture SITE CAPTURE   frames and samples of a test run equal
+                                     intro-capture's, pixel for pixel and
+                                     sample for sample
+  web_test.py live SITE CAPTURE      a real run: click to start, 60 frames a
+                                     second, sound, Escape, the closing picture
+  web_test.py damaged SITE           bad data files: the message on the page
+  web_test.py bench SITE CAPTURE     figures: first frame, frame cost, sizes
+
+SITE is the built site folder, CAPTURE the native intro-capture (run in the
+folder of its data.qvx)."""
+import base64
+import gzip
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+# CTest's mark for a test that could not run here; where the browser tests
+# must run (CI), QVX_WEB_REQUIRED=1 makes that a failure.
+SKIPPED = 1 if os.environ.get('QVX_WEB_REQUIRED') == '1' else 77
+
+# Every phase: fade-in, opening, main loop with text pages, the exit
+# sequence (Escape at 1200: its frames are 1201-1500).
+FRAMES = '1,128,256,257,290,316,317,600,1000,1150,1199,1201,1300,1400,1401,1450,1500'
+ESCAPE_AT = 1200
+DATA_MESSAGE = "Error reading data, get a fresh copy."
+MODULE_MESSAGE = "Can't play the file"
+MODULE_OFFSET = 312960  # where the module block starts in data.qvx
+
+
+def frame_numbers(spec):
+    numbers = []
+    for item in spec.split(','):
+        first, _, last = item.partition('-')
+        numbers.extend(range(int(first), int(last or first) + 1))
+    return numbers
+
+
+def native_rgb(png):
+    return subprocess.run(['convert', png, '-depth', '8', 'rgb:-'], check=True,
+                          capture_output=True).stdout
+
+
+def rgb_of(rgba):
+    """The colour bytes of RGBA pixels; fails on a pixel that is not opaque."""
+    if rgba[3::4] != b'\xff' * (len(rgba) // 4):
+        raise AssertionError('the canvas has pixels that are not opaque')
+    out = bytearray(len(rgba) // 4 * 3)
+    out[0::3], out[1::3], out[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
+    return bytes(out)
+
+
+def differing_pixels(a, b):
+    return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
+
+
+def run_capture(capture, out, *args):
+    subprocess.run([capture, *args], cwd=os.path.dirname(capture), check=True,
+                   stdout=subprocess.DEVNULL, timeout=600)
+
+
+def page_run(browser, base, query, seconds=600):
+    browser.open(base + 'index.html?capture=1&' + query)
+    browser.wait_for('qvxTest.done || qvxTest.message !== null', seconds)
+    message = browser.evaluate('qvxTest.message')
+    if message is not None:
+        raise AssertionError('the page reported: %s' % message)
+
+
+def test_capture(site, capture):
+    work = tempfile.mkdtemp(prefix='qvx-web-')
+    failures = []
+    try:
+        wav = os.path.join(work, 'show.wav')
+        run_capture(capture, work, '--frames', FRAMES, '--out', work,
+                    '--escape-at', str(ESCAPE_AT), '--wav', wav)
+        with serve(site) as base, Browser() as browser:
+            page_run(browser, base, 'frames=%s&escape-at=%d&audio=1' % (FRAMES, ESCAPE_AT))
+            for n in frame_numbers(FRAMES):
+                rgba = base64.b64decode(browser.evaluate('qvxTest.frameBase64(%d)' % n))
+                native = native_rgb(os.path.join(work, 'frame-%06d.png' % n))
+                diff = differing_pixels(rgb_of(rgba), native)
+                print('frame %5d: %d differing pixels' % (n, diff))
+                if diff:
+                    failures.append('frame %d: %d pixels differ' % (n, diff))
+            samples = base64.b64decode(browser.evaluate('qvxTest.samplesBase64()'))
+            native_samples = open(wav, 'rb').read()[44:]
+            print('samples: page %d bytes, native %d bytes' % (len(samples), len(native_samples)))
+            if samples != native_samples:
+                first = next((i for i in range(min(len(samples), len(native_samples)))
+                              if samples[i] != native_samples[i]), None)
+                failures.append('samples differ (sizes %d, %d; first at byte %s)'
+                                % (len(samples), len(native_samples), first))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return failures
+
+
+def test_live(site, capture):
+    failures = []
+    work = tempfile.mkdtemp(prefix='qvx-web-')
+    try:
+        run_capture(capture, work, '--frames', '1500', '--out', work, '--escape-at', '1200')
+        closing = native_rgb(os.path.join(work, 'frame-001500.png'))
+        with serve(site) as base, Browser() as browser:
+            browser.open(base + 'index.html')
+            browser.wait_for('!document.getElementById("start").hidden', 60)
+            if browser.evaluate('qvxTest.presented') != 0:
+                failures.append('the show ran before the click')
+            browser.click(400, 300)
+            browser.wait_for('qvxTest.presented >= 120', 30)
+            # Frames a second over five seconds.
+            n0, t0 = browser.evaluate('[qvxTest.presented, performance.now()]')
+            time.sleep(5)
+            n1, t1 = browser.evaluate('[qvxTest.presented, performance.now()]')
+            rate = (n1 - n0) * 1000 / (t1 - t0)
+            print('live: %.2f frames a second' % rate)
+            if abs(rate - 60) > 1:
+                failures.append('%.2f frames a second' % rate)
+            browser.wait_for('qvxTest.presented >= 420', 30)
+            time.sleep(0.5)
+            state, peak = browser.evaluate('[qvxTest.audioState, qvxTest.audioPeakAfterFadeIn]')
+            print('live: audio context %s, peak after the fade-in %.3f' % (state, peak))
+            if state != 'running' or peak < 0.01:
+                failures.append('sound: context %s, peak %.4f' % (state, peak))
+            before = browser.evaluate('qvxTest.presented')
+            browser.key('Escape', 'Escape', 27)
+            browser.wait_for('qvxTest.done', 30)
+            shown = browser.evaluate('qvxTest.presented') - before
+            print('live: %d frames after Escape' % shown)
+            # The key arrives within a frame or two of being sent.
+            if not 300 <= shown <= 302:
+                failures.append('%d frames after Escape, not 300' % shown)
+            if browser.evaluate('document.getElementById("again").hidden'):
+                failures.append('no "Watch again" button at the end')
+            rgba = base64.b64decode(browser.evaluate('qvxTest.canvasBase64()'))
+            diff = differing_pixels(rgb_of(rgba), closing)
+            print('live: closing picture, %d differing pixels' % diff)
+            if diff:
+                failures.append('the closing picture differs in %d pixels' % diff)
+            # Watch again: a fresh show starts at once.
+            browser.evaluate('document.getElementById("again").click()')
+            browser.wait_for('qvxTest.presented >= 30', 10)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return failures
+
+
+def test_damaged(site):
+    data = open(os.path.join(site, 'data.qvx'), 'rb').read()
+    cases = [
+        # name, data file (None: missing), message
+        ('missing', None, DATA_MESSAGE),
+        ('cut in the module', data[:MODULE_OFFSET + 100], MODULE_MESSAGE),
+        ('zeros', bytes(len(data)), MODULE_MESSAGE),
+    ]
+    failures = []
+    work = tempfile.mkdtemp(prefix='qvx-web-')
+    try:
+        for name in os.listdir(site):
+            if name != 'data.qvx':
+                shutil.copy(os.path.join(site, name), work)
+        with serve(work) as base, Browser() as browser:
+            for name, content, expected in cases:
+                path = os.path.join(work, 'data.qvx')
+                if content is None:
+                    if os.path.exists(path):
+                        os.remove(path)
+                else:
+                    open(path, 'wb').write(content)
+                browser.open(base + 'index.html?case=' + name.replace(' ', '-'))
+                browser.wait_for('qvxTest.message !== null', 60)
+                shown = browser.evaluate(
+                    '[document.getElementById("message").hidden, '
+                    'document.getElementById("message").textContent]')
+                print('damaged, %s: %r (hidden: %s)' % (name, shown[1], shown[0]))
+                if shown != [False, expected]:
+                    failures.append('%s: the page shows %r, not %r' % (name, shown, expected))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return failures
+
+
+def bench(site, capture):
+    frames = 3600
+    with serve(site) as base, Browser() as browser:
+        for _ in range(3):
+            browser.open(base + 'index.html?capture=1&frames=1&last=1')
+            browser.wait_for('qvxTest.done', 60)
+            print('first frame: %.0f ms after the page was asked for'
+                  % browser.evaluate('qvxTest.firstFrameMs'))
+        page_run(browser, base, 'last=%d' % frames)
+        ms = browser.evaluate('qvxTest.endMs - qvxTest.firstFrameMs')
+        print('wasm: %d frames in %.0f ms: %.3f ms a frame' % (frames, ms, ms / frames))
+    start = time.time()
+    run_capture(capture, '.', '--last', str(frames))
+    native = (time.time() - start) * 1000
+    print('native: %d frames in %.0f ms: %.3f ms a frame' % (frames, native, native / frames))
+    total = 0
+    for name in sorted(os.listdir(site)):
+        raw = open(os.path.join(site, name), 'rb').read()
+        packed = len(gzip.compress(raw, 9))
+        total += packed
+        print('%-18s %9d bytes, gzipped %9d' % (name, len(raw), packed))
+    print('%-18s %9s        gzipped %9d' % ('site', '', total))
+    return []
+
+
+def main():
+    global Browser, serve
+    mode, site = sys.argv[1], os.path.abspath(sys.argv[2])
+    if not os.path.exists(os.path.join(site, 'qvx.wasm')):
+        print('skipped: no site in %s (./build.sh web makes it)' % site)
+        sys.exit(SKIPPED)
+    try:
+        from browser import Browser, serve
+    except ImportError as error:
+        print('skipped: %s (./build.sh web installs python3-websocket)' % error)
+        sys.exit(SKIPPED)
+    if shutil.which('chromium') is None:
+        print('skipped: no chromium (./build.sh web installs it)')
+        sys.exit(SKIPPED)
+    capture = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
+    if mode == 'capture':
+        failures = test_capture(site, capture)
+    elif mode == 'live':
+        failures = test_live(site, capture)
+    elif mode == 'damaged':
+        failures = test_damaged(site)
+    elif mode == 'bench':
+        failures = bench(site, capture)
+    else:
+        sys.exit(__doc__)
+    for failure in failures:
+        print('FAIL:', failure)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == '__main__':
+    main()

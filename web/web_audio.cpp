@@ -1,0 +1,58 @@
+// The audio layer in the browser. The page's AudioWorklet plays what the
+// main thread hands it: the presenter tops it up once a frame to a short
+// look-ahead, rendered by the same player the native layers use.
+#include "web/web_audio.h"
+
+#include "music/audio_layer.h"
+#include "music/module_player.h"
+#include "web/page_bridge.h"
+
+namespace {
+
+constexpr int32_t block_frames = 256;                // rendered per step
+constexpr int32_t frame_sample_frames = output_rate / 60;  // 735 for each shown frame
+// After the closing ramp: enough silence that the output ends on zero.
+constexpr int32_t tail_frames = 1024;
+
+int16_t block[2 * (frame_sample_frames > block_frames ? frame_sample_frames : block_frames)];
+
+}  // namespace
+
+void web_audio_feed() {
+  for (int32_t room = page_audio_room(); room >= block_frames; room -= block_frames) {
+    player_render(block, block_frames);
+    page_audio_push(block, block_frames);
+  }
+}
+
+void web_audio_capture_frame() {
+  player_render(block, frame_sample_frames);
+  page_keep_samples(block, frame_sample_frames);
+}
+
+bool audio_version_matches() { return player_version_matches(); }
+
+// A test run renders without any output; a live page needs Web Audio.
+bool audio_open_device() { return page_test_mode() != 0 || page_audio_available() != 0; }
+
+bool audio_load_module(const uint8_t* data, size_t size) { return player_load(data, size); }
+
+// The page resumed the output on the start gesture already.
+void audio_start() {}
+
+void audio_play() { player_restart(); }
+
+void audio_set_volume(int32_t volume) { player_set_volume(volume); }
+
+void audio_release() {
+  // The ramp down to silence and a little silence after it go out before
+  // the player is gone, so the sound ends without a click.
+  if (page_test_mode() == 0 && page_audio_available() != 0) {
+    player_fade_out();
+    for (int32_t sent = 0; sent < tail_frames; sent += block_frames) {
+      player_render(block, block_frames);
+      page_audio_push(block, block_frames);
+    }
+  }
+  player_free();
+}

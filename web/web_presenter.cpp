@@ -1,0 +1,133 @@
+// The browser presenter: the Frame goes through the converter for the
+// canvas's RGBA byte order into a 640 x 480 canvas, 60 times a second on the
+// browser's animation frames. With a test query on the page it follows
+// intro-capture's rules instead: frame n is the n-th call, the call that
+// receives Escape shows nothing, 735 sample frames a call, as fast as it can.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "assets/data_pack.h"
+#include "assets/images.h"
+#include "display/presenter.h"
+#include "display/row_converters.h"
+#include "intro/driver.h"
+#include "tools/capture/capture_options.h"
+#include "web/page_bridge.h"
+#include "web/web_audio.h"
+
+namespace {
+
+constexpr double frame_ms = 1000.0 / 60.0;
+constexpr uint32_t opaque = 0xFF000000u;  // the canvas's alpha byte
+constexpr int64_t test_yield_every = 30;  // test calls between breaths
+
+RowConverter converter = nullptr;
+uint32_t canvas_pixels[frame_width * frame_height];
+bool test_run = false;
+int64_t call_count = 0;  // display_present calls so far
+
+double pace_anchor = 0;  // the page's clock at the pace's frame 0
+int64_t pace_count = 0;  // frames since the anchor
+bool pace_started = false;
+
+void show(const uint32_t* frame) {
+  for (int32_t r = 0; r < frame_height; ++r)
+    converter(frame + r * frame_width, reinterpret_cast<uint8_t*>(canvas_pixels + r * frame_width),
+              frame_width);
+  for (uint32_t& pixel : canvas_pixels) pixel |= opaque;
+  page_show(reinterpret_cast<const uint8_t*>(canvas_pixels));
+}
+
+// Absolute deadlines 1/60 s apart, whatever the display's refresh rate; a
+// frame more than a period late (a hidden tab, a stall) starts them again.
+void pace_frame() {
+  double now = page_now();
+  if (!pace_started) {
+    pace_started = true;
+    pace_anchor = now;
+    pace_count = 0;
+  }
+  double deadline = pace_anchor + static_cast<double>(pace_count + 1) * frame_ms;
+  if (now > deadline + frame_ms) {
+    pace_anchor = now;
+    pace_count = 0;
+    deadline = now;
+  } else {
+    ++pace_count;
+  }
+  page_wait_frame(deadline);
+}
+
+bool frame_wanted(int64_t n) {
+  for (const auto& range : capture_options.frames)
+    if (n >= range.first && n <= range.second) return true;
+  return false;
+}
+
+// The test query as intro-capture's command line.
+bool read_test_options() {
+  std::vector<char> line(4096);
+  page_test_options(line.data(), static_cast<int32_t>(line.size()));
+  std::vector<std::string> words{"page"};
+  for (const char* c = line.data(); *c != '\0'; ++c) {
+    if (*c == ' ') words.emplace_back();
+    else if (words.size() == 1) words.emplace_back(1, *c);
+    else words.back() += *c;
+  }
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  std::string error;
+  if (parse_capture_options(static_cast<int>(argv.size()), argv.data(), error)) return true;
+  page_report(("test query: " + error).c_str());
+  return false;
+}
+
+int32_t present_test(const uint32_t* frame) {
+  int64_t n = ++call_count;
+  if (!capture_options.wav_path.empty()) web_audio_capture_frame();
+  if (n == capture_options.close_at) presenter_close();
+  for (int64_t call : capture_options.escape_at)
+    if (n == call) presenter_escape();
+  if (frame_wanted(n)) {
+    show(frame);
+    page_keep_frame(static_cast<int32_t>(n));
+  }
+  if (n % test_yield_every == 0) page_yield();
+  if (n >= capture_options.last) end_process(0);
+  return 1;
+}
+
+}  // namespace
+
+int32_t display_open(const char*, int32_t width, int32_t height) {
+  converter = select_row_converter(32, 0x000000FF, 0x0000FF00, 0x00FF0000);
+  if (converter == nullptr || width != frame_width || height != frame_height) return 0;
+  test_run = page_test_mode() != 0;
+  if (test_run) return read_test_options() ? 1 : 0;
+  // The title picture waits for the click that starts the show and its
+  // sound; the fade-in then draws every row again.
+  for (int32_t s = 0; s < frame_height; ++s) copy_picture_row(TitlePicture, s);
+  show(Frame);
+  page_wait_start();
+  return 1;
+}
+
+int32_t display_present(const uint32_t* frame) {
+  if (test_run) return present_test(frame);
+  ++call_count;
+  web_audio_feed();
+  // The queued keys first: Escape runs the exit sequence from here, and a
+  // further one while it runs is ignored.
+  if (page_take_escapes() > 0) presenter_escape();
+  show(frame);
+  pace_frame();
+  return 1;
+}
+
+void display_close() { page_ended(); }
+
+void display_report(const char* message) { page_report(message); }
+
+// The page's figures for its benchmark and live test.
+extern "C" int32_t web_frames_presented() { return static_cast<int32_t>(call_count); }
