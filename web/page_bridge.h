@@ -14,9 +14,10 @@ int32_t page_test_options(char* out, int32_t size);
 void page_show(const uint8_t* rgba);
 // Waits for the start gesture (click, Enter or Space) with the picture shown.
 void page_wait_start();
-// Waits until the frame's deadline (milliseconds on the page's clock), in
-// step with the browser's animation frames; returns the time it went on.
-double page_wait_frame(double deadline);
+// Waits for the first animation frame at most half a frame before the
+// deadline (milliseconds on the page's clock), so that the deadlines fall on
+// the browser's paints; at once when the deadline has passed.
+void page_wait_frame(double deadline);
 // The page's clock in milliseconds.
 double page_now();
 // Escape key-downs queued since the last call.

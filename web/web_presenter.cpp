@@ -9,6 +9,7 @@
 
 #include "assets/data_pack.h"
 #include "assets/images.h"
+#include "display/pacing.h"
 #include "display/presenter.h"
 #include "display/row_converters.h"
 #include "intro/driver.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr double frame_ms = 1000.0 / 60.0;
 constexpr uint32_t opaque = 0xFF000000u;  // the canvas's alpha byte
 constexpr int64_t test_yield_every = 30;  // test calls between breaths
 
@@ -26,10 +26,6 @@ RowConverter converter = nullptr;
 uint32_t canvas_pixels[frame_width * frame_height];
 bool test_run = false;
 int64_t call_count = 0;  // display_present calls so far
-
-double pace_anchor = 0;  // the page's clock at the pace's frame 0
-int64_t pace_count = 0;  // frames since the anchor
-bool pace_started = false;
 
 void show(const uint32_t* frame) {
   for (int32_t r = 0; r < frame_height; ++r)
@@ -39,25 +35,11 @@ void show(const uint32_t* frame) {
   page_show(reinterpret_cast<const uint8_t*>(canvas_pixels));
 }
 
-// Absolute deadlines 1/60 s apart, whatever the display's refresh rate; a
-// frame more than a period late (a hidden tab, a stall) starts them again.
-void pace_frame() {
-  double now = page_now();
-  if (!pace_started) {
-    pace_started = true;
-    pace_anchor = now;
-    pace_count = 0;
-  }
-  double deadline = pace_anchor + static_cast<double>(pace_count + 1) * frame_ms;
-  if (now > deadline + frame_ms) {
-    pace_anchor = now;
-    pace_count = 0;
-    deadline = now;
-  } else {
-    ++pace_count;
-  }
-  page_wait_frame(deadline);
-}
+// The pace's device: the page's clock, its animation frames, the canvas.
+int64_t page_clock_ns() { return static_cast<int64_t>(page_now() * 1e6); }
+void wait_for_animation_frame(int64_t time) { page_wait_frame(static_cast<double>(time) / 1e6); }
+void show_nothing_more(bool) {}  // the frame is on the canvas already
+const PaceDevice page_pace = {page_clock_ns, wait_for_animation_frame, show_nothing_more};
 
 bool frame_wanted(int64_t n) {
   for (const auto& range : capture_options.frames)
@@ -110,6 +92,9 @@ int32_t display_open(const char*, int32_t width, int32_t height) {
   for (int32_t s = 0; s < frame_height; ++s) copy_picture_row(TitlePicture, s);
   show(Frame);
   page_wait_start();
+  // The page does not know the display's refresh rate: the clock paces, and
+  // every wait ends on an animation frame, when the browser paints.
+  pace_start(0, false);
   return 1;
 }
 
@@ -121,7 +106,7 @@ int32_t display_present(const uint32_t* frame) {
   // further one while it runs is ignored.
   if (page_take_escapes() > 0) presenter_escape();
   show(frame);
-  pace_frame();
+  pace_present(page_pace);
   return 1;
 }
 

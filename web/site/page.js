@@ -153,6 +153,9 @@ const page = {
     startNotice.hidden = false;
   },
   waitFrame(deadline, wakeUp) {
+    // A frame that is late already goes on at once: the show keeps its 60
+    // frames a second though the browser skipped a paint (a busy machine).
+    if (performance.now() >= deadline) { wakeUp(); return; }
     const tick = () => {
       if (performance.now() >= deadline - halfFrameMs) wakeUp();
       else requestAnimationFrame(tick);
