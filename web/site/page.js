@@ -31,7 +31,7 @@ const qvxTest = {
   done: false, status: null, message: null,
   frames: {}, samples: [],
   startMs: null, firstFrameMs: null, endMs: null,
-  presented: 0, audioPeakAfterFadeIn: 0, audioState: null,
+  presented: 0, escapeTakenAt: null, audioPeakAfterFadeIn: 0, audioState: null,
 };
 window.qvxTest = qvxTest;
 
@@ -165,6 +165,7 @@ const page = {
   takeEscapes() {
     const taken = escapes;
     escapes = 0;
+    if (taken > 0 && qvxTest.escapeTakenAt === null) qvxTest.escapeTakenAt = qvxTest.presented;
     return taken;
   },
   breathe(wakeUp) {
@@ -219,6 +220,7 @@ againButton.addEventListener('click', () => {
   escapes = 0;
   qvxTest.done = false;
   qvxTest.presented = 0;
+  qvxTest.escapeTakenAt = null;
   run();
 });
 
