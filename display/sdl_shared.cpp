@@ -5,17 +5,19 @@
 #include <thread>
 
 #include "display/icon.h"
+#include "display/nearest_scale.h"
+#include "display/pacing.h"
 
 namespace {
 
-constexpr uint64_t frames_per_second = 60;
 // The last stretch before a deadline is spun out rather than slept, because
 // a sleep may overshoot by a few tens of microseconds. Microseconds.
-constexpr uint64_t spin_margin_us = 100;
+constexpr int64_t spin_margin_us = 100;
+constexpr int64_t frame_ns = 1000000000 / 60;  // a dropped frame's wait
 
-uint64_t pace_anchor = 0;  // performance-counter ticks of the pace's frame 0
-uint64_t pace_count = 0;   // frames since the anchor
-bool pace_started = false;
+// The window surface whose black surround is drawn, and its size then.
+SDL_Surface* blacked_surface = nullptr;
+int blacked_width = 0, blacked_height = 0;
 
 // Icon pixels as 32-bit ARGB, filled from the palette at set-up.
 uint32_t icon_argb[icon_size * icon_size];
@@ -61,30 +63,69 @@ void pump_events(void (*window_proc)(const SDL_Event& event)) {
   while (SDL_PollEvent(&event)) window_proc(event);
 }
 
-void pace_frame() {
+namespace {
+
+int64_t clock_now() {
+  const uint64_t ticks = SDL_GetPerformanceCounter();
   const uint64_t frequency = SDL_GetPerformanceFrequency();
-  const uint64_t period = frequency / frames_per_second;
-  uint64_t now = SDL_GetPerformanceCounter();
-  if (!pace_started) {
-    pace_started = true;
-    pace_anchor = now;
-    pace_count = 0;
+  return static_cast<int64_t>(ticks / frequency * 1000000000 + ticks % frequency * 1000000000 / frequency);
+}
+
+void clock_wait_until(int64_t time) {
+  const int64_t margin = spin_margin_us * 1000;
+  int64_t now = clock_now();
+  if (time > now + margin) std::this_thread::sleep_for(std::chrono::nanoseconds(time - now - margin));
+  while (clock_now() < time) {
   }
-  uint64_t deadline = pace_anchor + (pace_count + 1) * frequency / frames_per_second;
-  if (now > deadline + period) {
-    // Far behind: start again from this frame rather than rush the next ones.
-    pace_anchor = now;
-    pace_count = 0;
-    return;
+}
+
+}  // namespace
+
+void pace_begin(SDL_Window* window, bool can_vsync) {
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(window);
+  double refresh_hz = 0;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) refresh_hz = mode.refresh_rate;
+  pace_start(refresh_hz, can_vsync);
+}
+
+void present_paced(void (*present)(bool vsync)) {
+  pace_present(PaceDevice{clock_now, clock_wait_until, present});
+}
+
+SDL_Surface* scale_onto_window(SDL_Window* window, SDL_Surface* picture,
+                               SDL_Rect (*place_in)(int width, int height)) {
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  if (target == nullptr || picture == nullptr) return nullptr;
+  const SDL_Rect place = place_in(target->w, target->h);
+  SDL_Rect inside{0, 0, 0, 0};
+  const SDL_Rect whole{0, 0, target->w, target->h};
+  SDL_IntersectRect(&place, &whole, &inside);
+  // The black around the picture is drawn once for each new surface.
+  if (target != blacked_surface || target->w != blacked_width || target->h != blacked_height) {
+    if (inside.w != target->w || inside.h != target->h) SDL_FillRect(target, nullptr, 0);
+    blacked_surface = target;
+    blacked_width = target->w;
+    blacked_height = target->h;
   }
-  ++pace_count;
-  const uint64_t margin = spin_margin_us * frequency / 1000000;
-  if (deadline > now + margin) {
-    uint64_t sleep_ticks = deadline - now - margin;
-    std::this_thread::sleep_for(std::chrono::microseconds(sleep_ticks * 1000000 / frequency));
+  const bool same_format = target->format->format == picture->format->format;
+  const bool fits = inside.w == place.w && inside.h == place.h;
+  if (!same_format || !fits) {
+    // Another video driver's surface: SDL's own scaled copy converts.
+    SDL_Rect to = place;
+    SDL_BlitScaled(picture, nullptr, target, &to);
+    return target;
   }
-  while (SDL_GetPerformanceCounter() < deadline) {
-  }
+  if (SDL_LockSurface(target) != 0) return nullptr;
+  const int bytes = target->format->BytesPerPixel;
+  const PixelArea from{static_cast<uint8_t*>(picture->pixels), picture->w, picture->h,
+                       picture->pitch};
+  const PixelArea to{static_cast<uint8_t*>(target->pixels) + place.y * target->pitch +
+                         place.x * bytes,
+                     place.w, place.h, target->pitch};
+  scale_nearest(from, to, bytes);
+  SDL_UnlockSurface(target);
+  return target;
 }
 
 void set_window_icon(SDL_Window* window) {
@@ -118,6 +159,6 @@ void sdl_video_stop() {
 }
 
 int32_t drop_frame() {
-  pace_frame();
+  clock_wait_until(clock_now() + frame_ns);
   return 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the two SDL presenters share: SDL's video start-up, the converter for
 // a window's pixel format, the event pump, the 60-frames-a-second pace, the
-// window's icon and class name, the frame conversion into locked pixels and
-// the message box.
+// window's icon and class name, the frame conversion into locked pixels, the
+// scaled copy onto the window's own surface and the message box.
 #include <SDL.h>
 
 #include <cstdint>
@@ -26,17 +26,26 @@ bool is_escape_key(const SDL_KeyboardEvent& key);
 // Hands every pending event to window_proc, until none is left.
 void pump_events(void (*window_proc)(const SDL_Event& event));
 
-// Waits for the next 1/60 s deadline on a monotonic clock; deadlines advance
-// by exactly 1/60 s so the pace never drifts; a frame a little late is made
-// up by shorter waits. A frame more than a frame late (after a pause, a
-// skipped stretch or a slow machine) returns at once and starts the pace
-// again from there, rather than hurrying the frames after it.
-void pace_frame();
+// Starts the pace for the display that holds the window (display/pacing.h):
+// on the vertical blank where it refreshes at 60 Hz and the presenter can
+// wait for the blank (can_vsync), on a monotonic clock otherwise.
+void pace_begin(SDL_Window* window, bool can_vsync);
+
+// Presents the frame through `present` (which waits for the vertical blank
+// when asked to) and waits until the next frame is due.
+void present_paced(void (*present)(bool vsync));
 
 // For a frame that could not be shown: it still takes its 1/60 s, so a
 // display that stays broken cannot make the show race unseen. Returns 0,
 // display_present's result for a dropped frame.
 int32_t drop_frame();
+
+// Copies the picture, scaled (nearest neighbour), onto the part of the
+// window's own surface that place_in gives for the surface's size; the rest
+// of the surface is black. Returns that surface (nullptr when there is none)
+// for the caller to draw over and hand to SDL_UpdateWindowSurface.
+SDL_Surface* scale_onto_window(SDL_Window* window, SDL_Surface* picture,
+                               SDL_Rect (*place_in)(int width, int height));
 
 // Sets the window's 32 x 32, 16-colour icon.
 void set_window_icon(SDL_Window* window);

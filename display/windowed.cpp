@@ -60,16 +60,21 @@ void place_window(int32_t z) {
   SDL_SetWindowPosition(window, client.x, client.y);
 }
 
+SDL_Rect whole_area(int width, int height) { return SDL_Rect{0, 0, width, height}; }
+
 // Stretches the last converted picture onto the whole client area, the menu
 // over it when open.
 void blit_to_window() {
   if (picture == nullptr) return;
-  SDL_Surface* target = SDL_GetWindowSurface(window);
+  SDL_Surface* target = scale_onto_window(window, picture, whole_area);
   if (target == nullptr) return;
-  SDL_BlitScaled(picture, nullptr, target, nullptr);
   zoom_menu_draw(target);
   SDL_UpdateWindowSurface(window);
 }
+
+// The window surface shows each frame as soon as it is copied: it has no way
+// to wait for the vertical blank.
+void present_frame(bool) { blit_to_window(); }
 
 void system_command(int32_t command) {
   const int32_t z = zoom_factor_of_command(command);
@@ -146,7 +151,9 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   converter = converter_for_window(window, &format);
   if (converter == nullptr) return 0;
   picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format);
-  return picture != nullptr ? 1 : 0;
+  if (picture == nullptr) return 0;
+  pace_begin(window, false);
+  return 1;
 }
 
 int32_t display_present(const uint32_t* frame) {
@@ -155,8 +162,7 @@ int32_t display_present(const uint32_t* frame) {
   convert_frame(converter, frame, frame_width, frame_height, static_cast<uint8_t*>(picture->pixels),
                 picture->pitch);
   SDL_UnlockSurface(picture);
-  blit_to_window();
-  pace_frame();
+  present_paced(present_frame);
   return 1;
 }
 

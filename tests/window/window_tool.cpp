@@ -3,8 +3,9 @@
 //   window-tool data FILE              writes the data file
 //   window-tool closing PNG DEPTH      the screen shows exactly the closing picture
 //                                      (at depths 16 and 15, as 5-6-5 and
-//                                      5-5-5 reduction leave it), scaled up by a
-//                                      whole factor and centred on larger screens
+//                                      5-5-5 reduction leave it), scaled up
+//                                      (nearest neighbour) and centred on larger
+//                                      screens
 //   window-tool rows PNG title|closing prints how many rows of a 640 x 480 screen
 //                                      are exactly that picture's rows
 #include <cstdio>
@@ -158,28 +159,28 @@ uint32_t kept(uint32_t p, int depth) {
 }
 
 // The picture fills the screen at 640 x 480; on a larger screen it is scaled
-// up as far as it fits with 4:3 kept, centred, black around it. Only whole
-// scale factors are checked, where every screen pixel has one exact source.
+// up as far as it fits with 4:3 kept, centred, black around it, each screen
+// pixel showing the frame pixel under its centre (nearest neighbour).
 int check_closing(const char* path, int depth) {
   std::vector<uint32_t> screen;
   int32_t w = 0, h = 0;
   if (!read_screen(path, screen, w, h)) return 2;
   int32_t place_w = w, place_h = h;
   if (static_cast<int64_t>(w) * height <= static_cast<int64_t>(h) * width)
-    place_h = w * height / width;
+    place_h = static_cast<int32_t>(static_cast<int64_t>(w) * height / width);
   else
-    place_w = h * width / height;
-  if (place_w % width != 0) {
-    std::fprintf(stderr, "window-tool: a %dx%d screen scales by no whole factor\n", w, h);
-    return 2;
-  }
-  const int32_t scale = place_w / width;
+    place_w = static_cast<int32_t>(static_cast<int64_t>(h) * width / height);
   const int32_t left = (w - place_w) / 2, top = (h - place_h) / 2;
   int64_t wrong = 0;
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
       bool inside = x >= left && x < left + place_w && y >= top && y < top + place_h;
-      uint32_t want = inside ? kept(closing_pixel((x - left) / scale, (y - top) / scale), depth) : 0;
+      uint32_t want = 0;
+      if (inside) {
+        const int32_t sx = static_cast<int32_t>((2 * int64_t{x - left} + 1) * width / (2 * int64_t{place_w}));
+        const int32_t sy = static_cast<int32_t>((2 * int64_t{y - top} + 1) * height / (2 * int64_t{place_h}));
+        want = kept(closing_pixel(sx, sy), depth);
+      }
       uint32_t got = kept(screen[static_cast<size_t>(y) * w + x], depth);
       if (got != want && wrong++ < 5)
         std::fprintf(stderr, "screen pixel %d,%d is %06x, %06x expected\n", x, y, got, want);
