@@ -30,11 +30,12 @@ packages=(
 )
 # The tests: the test and benchmark frameworks; the virtual X servers (Xvfb;
 # Xorg with its dummy driver for real display-mode switches), window manager
-# and tools that the real-window tests drive; the checkers of the installed
-# desktop entries, metainfo and man pages.
+# and tools that the real-window tests drive; the sound server (PulseAudio)
+# that the sound test starts; the checkers of the installed desktop entries,
+# metainfo and man pages.
 test_packages=(
   libgtest-dev libbenchmark-dev
-  xvfb openbox xdotool x11-utils wmctrl imagemagick sox
+  xvfb openbox xdotool x11-utils wmctrl imagemagick sox pulseaudio pulseaudio-utils
   xserver-xorg-core xserver-xorg-video-dummy
   desktop-file-utils appstream man-db
 )

@@ -63,3 +63,13 @@ if(TARGET intro-windowed)
                    $<TARGET_FILE:intro-windowed-other-sdl>)
   set_tests_properties(music_program_sound PROPERTIES TIMEOUT 120)
 endif()
+
+# The same program through a real sound server (PulseAudio with a null sink),
+# which the test starts, stops and starts again.
+if(TARGET intro-windowed)
+  add_test(NAME music_sound_server
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/music_server.sh
+                   $<TARGET_FILE:intro-windowed> $<TARGET_FILE:music-test-data>
+                   $<TARGET_FILE:intro-capture>)
+  set_tests_properties(music_sound_server PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
+endif()

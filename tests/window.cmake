@@ -25,6 +25,11 @@ qvx_window_test(fullscreen_close fullscreen_close.sh)
 qvx_window_test(fullscreen_no_display fullscreen_no_display.sh)
 qvx_window_test(fullscreen_missing_data fullscreen_missing_data.sh)
 qvx_window_test(fullscreen_escape_scaled fullscreen_escape.sh 24 1280x1024)
+# A wide screen scales by no whole factor; without a window manager the
+# window must still cover the whole screen.
+qvx_window_test(fullscreen_escape_1920 fullscreen_escape.sh 24 1920x1080)
+qvx_window_test(fullscreen_escape_1920_bare fullscreen_escape.sh 24 1920x1080 bare)
+qvx_window_test(fullscreen_escape_scaled_depth16_bare fullscreen_escape.sh 16 1280x1024 bare)
 qvx_window_test(fullscreen_inactive fullscreen_inactive.sh)
 qvx_window_test(fullscreen_keys fullscreen_keys.sh)
 qvx_window_test(fullscreen_mode_switch fullscreen_mode_switch.sh)

@@ -1,15 +1,17 @@
-# The full-screen program at a given depth with a window manager: it takes the
-# screen, Escape runs the exit sequence, whose still frames show exactly the
-# closing picture as the depth keeps it, and the program ends with status 0.
-# On a screen without a 640 x 480 mode the picture is scaled up, centred.
-# Arguments: intro-fullscreen, window-tool, depth, screen size.
+# The full-screen program at a given depth, with a window manager or on a
+# bare X server: it takes the whole screen, Escape runs the exit sequence,
+# whose still frames show exactly the closing picture as the depth keeps it,
+# and the program ends with status 0. On a screen without a 640 x 480 mode the
+# picture is scaled up (nearest neighbour), centred, black around it.
+# Arguments: intro-fullscreen, window-tool, depth, screen size, "bare" for no
+# window manager.
 source "$(dirname "$0")/lib.sh"
-intro=$1 tool=$2 depth=$3 size=${4:-640x480}
+intro=$1 tool=$2 depth=$3 size=${4:-640x480} manager=${5:-openbox}
 title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 
 win_setup
 win_start_x "$depth" "$size"
-win_start_wm
+[ "$manager" = bare ] || win_start_wm
 "$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
 export SDL_AUDIODRIVER=dummy
 
