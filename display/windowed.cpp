@@ -15,6 +15,9 @@ SDL_Cursor* arrow = nullptr;
 RowConverter converter = nullptr;
 int32_t frame_width = 0;   // pixels; also the client width at open
 int32_t frame_height = 0;  // pixels; also the client height at open
+// The frame and caption around the client area of a window in its normal
+// state, read at open: a maximized window has other ones.
+WindowBorders borders{0, 0, 0, 0};
 // The whole window at open, frame and caption included: the zoom's unit.
 int32_t outer_width = 0;   // pixels
 int32_t outer_height = 0;  // pixels
@@ -51,11 +54,31 @@ ScreenRect screen_area() {
   return {r.x, r.y, r.w, r.h};
 }
 
+bool maximized() { return (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0; }
+
+// The window manager leaves the maximized state in its own time and puts
+// back the size from before it: a size set before then would be undone.
+// Waits, as for the borders at open, until it has.
+void leave_maximized() {
+  if (!maximized()) return;
+  int maximized_w = 0, maximized_h = 0;
+  SDL_GetWindowSize(window, &maximized_w, &maximized_h);
+  SDL_RestoreWindow(window);
+  const Uint32 start = SDL_GetTicks();
+  while (SDL_GetTicks() - start < border_wait_ms) {
+    SDL_Delay(5);
+    SDL_PumpEvents();  // leaves the events queued for the next frame's pump
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (!maximized() && (w != maximized_w || h != maximized_h)) return;
+  }
+}
+
 // Places the whole window at factor z, centred on the screen area read now.
 void place_window(int32_t z) {
-  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0) SDL_RestoreWindow(window);
+  leave_maximized();
   const ScreenRect outer = zoomed_outer_rect(z, screen_area(), outer_width, outer_height);
-  const ScreenRect client = client_rect_of_outer(outer, borders_now());
+  const ScreenRect client = client_rect_of_outer(outer, borders);
   SDL_SetWindowSize(window, client.width, client.height);
   SDL_SetWindowPosition(window, client.x, client.y);
 }
@@ -141,7 +164,7 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   // Made before the window is placed: where SDL backs the surface with a
   // renderer, making one may recreate the window.
   if (SDL_GetWindowSurface(window) == nullptr) return 0;
-  const WindowBorders borders = wait_for_borders();
+  borders = wait_for_borders();
   outer_width = width + borders.left + borders.right;
   outer_height = height + borders.top + borders.bottom;
   place_window(1);

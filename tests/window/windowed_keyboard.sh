@@ -2,7 +2,7 @@
 # own menu: it opens centred with a 640 x 480 client area; Alt+Space opens
 # the menu on its first item and Escape then only closes it; "Zoom 2 x 2"
 # doubles the whole window, centred; "Zoom 1 x 1" brings the opening size
-# back after a zoom and after a resize by hand; Escape runs the exit sequence,
+# back after a zoom, after a resize by hand and after a maximize; Escape runs the exit sequence,
 # whose closing picture, once it covers the scene, shows stretched over the
 # whole zoomed client area, and ends with status 0 after its 300 frames.
 # Arguments: intro-windowed, window-tool, windowed-check,
@@ -51,6 +51,18 @@ ww_wait_client "$window" "$opening"
 xdotool windowsize "$window" 900 300
 ww_wait_client "$window" "$(echo "$opening" | awk '{print $1, $2}') 900 300"
 ww_menu_key "$window" Return
+ww_wait_client "$window" "$opening"
+# And after the window was maximized: the first choice gives the opening
+# size, and it stays.
+wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz || win_fail "cannot maximize the window"
+for i in $(seq 30); do
+  [ "$(ww_client "$window")" != "$opening" ] && break
+  win_sleep 0.1
+done
+echo "client area maximized: $(ww_client "$window")"
+ww_menu_key "$window" Return
+ww_wait_client "$window" "$opening"
+win_sleep 0.5
 ww_wait_client "$window" "$opening"
 
 # Zoom 2 again; Escape; the closing picture fills the zoomed client area.
