@@ -10,7 +10,13 @@
 #   ./build.sh serve    serves that site on http://127.0.0.1:8000/ (QVX_PORT)
 set -euo pipefail
 cd "$(dirname "$0")"
-action=${1:-run}
+usage() { echo "usage: $0 [run|test|build|package|web|serve]"; }
+# The action is checked before anything is installed or built.
+case "$#:${1:-run}" in
+  [01]:run | 1:test | 1:build | 1:package | 1:web | 1:serve) action=${1:-run} ;;
+  1:-h | 1:--help) usage; exit 0 ;;
+  *) usage >&2; exit 2 ;;
+esac
 build_dir=${QVX_BUILD_DIR:-build}
 package_dir=${QVX_PACKAGE_DIR:-build-package}
 
@@ -60,10 +66,6 @@ case "$action" in
     options=()
     [ -f "$build_dir/CMakeCache.txt" ] || options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF)
     ;;
-  *)
-    echo "usage: $0 [run|test|build|package|web|serve]" >&2
-    exit 2
-    ;;
 esac
 
 missing=()
@@ -95,4 +97,5 @@ case "$action" in
   web)
     bash web/build_web.sh "$build_dir"
     ;;
+  build) ;;
 esac

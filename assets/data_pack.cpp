@@ -26,29 +26,29 @@ void allocate_blocks() {
 
 namespace {
 
-// A short file leaves the rest of the block zero rather than stale.
-void read_block(std::FILE* file, uint8_t* buffer, uint32_t size) {
+// Whatever part of the block the file does not hold is left zero rather than stale.
+bool read_block(std::FILE* file, uint8_t* buffer, uint32_t size) {
   std::memset(buffer, 0, size);
-  size_t got = std::fread(buffer, 1, size, file);
-  (void)got;
+  return std::fread(buffer, 1, size, file) == size;
 }
 
 }  // namespace
 
-void load_data_pack(const char* file_name) {
+bool read_data_pack(const char* file_name) {
   std::FILE* file = std::fopen(file_name, "rb");
-  if (file == nullptr) fatal_exit("Error reading data, get a fresh copy.");
-  std::fseek(file, 0, SEEK_SET);
-  read_block(file, FontStrip, font_strip_size);
-  read_block(file, SpareBlock, spare_block_size);
-  read_block(file, MusicModule, music_module_size);
-  read_block(file, BackgroundImage, background_image_size);
-  read_block(file, ClosingPicture, closing_picture_size);
-  read_block(file, TitlePicture, title_picture_size);
-  read_block(file, TextureImage, texture_image_size);
-  // A short file is no error, but a name that cannot be read at all (a
-  // folder, a failing disk) is no data file either.
-  const bool unreadable = std::ferror(file) != 0;
+  if (file == nullptr) return false;
+  // Every block is read even after a short one, so that nothing stale stays.
+  bool whole = read_block(file, FontStrip, font_strip_size);
+  whole = read_block(file, SpareBlock, spare_block_size) && whole;
+  whole = read_block(file, MusicModule, music_module_size) && whole;
+  whole = read_block(file, BackgroundImage, background_image_size) && whole;
+  whole = read_block(file, ClosingPicture, closing_picture_size) && whole;
+  whole = read_block(file, TitlePicture, title_picture_size) && whole;
+  whole = read_block(file, TextureImage, texture_image_size) && whole;
   std::fclose(file);
-  if (unreadable) fatal_exit("Error reading data, get a fresh copy.");
+  return whole;
+}
+
+void load_data_pack(const char* file_name) {
+  if (!read_data_pack(file_name)) fatal_exit("Error reading data, get a fresh copy.");
 }

@@ -24,9 +24,13 @@ extern uint8_t* FontStrip;
 // Allocates the seven buffers in start-up order (background first, font last).
 void allocate_blocks();
 
-// Fills the buffers from the named file in the working directory. Each buffer
-// is cleared first, so a short file leaves zeros; bytes past the seventh
-// block are never read. A file that cannot be opened or read (a folder, a
-// read error; a short file is no error) ends the program through fatal_exit
-// with "Error reading data, get a fresh copy."
+// Fills the buffers from the named file in the working directory; bytes past
+// the seventh block are never read. False when the file cannot be opened or
+// read (a folder, a read error) or is shorter than the seven blocks: a cut
+// file is a damaged one. Each buffer is cleared first, so whatever the file
+// did not hold reads as zeros.
+bool read_data_pack(const char* file_name);
+
+// read_data_pack, and on failure ends the program through fatal_exit with
+// "Error reading data, get a fresh copy."
 void load_data_pack(const char* file_name);

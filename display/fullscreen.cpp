@@ -186,7 +186,7 @@ void window_proc(const SDL_Event& event) {
 int32_t display_open(const char* title, int32_t width, int32_t height) {
   frame_width = width;
   frame_height = height;
-  if (!sdl_video_start(title)) return 0;
+  if (!sdl_video_start(title)) return display_failure();
   // Made at the size it will have, at the display's corner: with no window
   // manager to place it, a window keeps its position and size through the
   // switch to full screen.
@@ -196,26 +196,26 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   const bool frame_mode = find_frame_mode(&mode);
   window = SDL_CreateWindow(title, bounds.x, bounds.y, frame_mode ? width : bounds.w,
                             frame_mode ? height : bounds.h, SDL_WINDOW_HIDDEN);
-  if (window == nullptr) return 0;
+  if (window == nullptr) return display_failure();
   set_window_icon(window);
-  if (!go_full_screen(frame_mode ? &mode : nullptr)) return 0;
+  if (!go_full_screen(frame_mode ? &mode : nullptr)) return display_failure();
   SDL_ShowWindow(window);
   SDL_ShowCursor(SDL_DISABLE);
   // Scaled pictures keep their pixels square and sharp.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   const bool card = make_renderer() && renderer_has_card();
-  if (!card && !use_window_surface()) return 0;
+  if (!card && !use_window_surface()) return display_failure();
   // The renderer may give the window another visual: read the format after it.
   converter = converter_for_window(window, &pixel_format);
-  if (converter == nullptr) return 0;
+  if (converter == nullptr) return display_failure();
   if (!card) {
     picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(pixel_format),
                                              pixel_format);
-    if (picture == nullptr) return 0;
+    if (picture == nullptr) return display_failure();
     pace_begin(window, false);
     return 1;
   }
-  if (!make_texture()) return 0;
+  if (!make_texture()) return display_failure();
   pace_begin(window, SDL_RenderSetVSync(renderer, 0) == 0);
   return 1;
 }

@@ -1,6 +1,7 @@
 #include "display/sdl_shared.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -35,23 +36,34 @@ bool sdl_video_start(const char* title) {
                                       SDL_strcmp(driver, "dummy") == 0);
   if (unseen && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetError("no screen, only SDL's %s video driver", driver);
     return false;
   }
   return true;
 }
 
+int32_t display_failure() {
+  std::fprintf(stderr, "No display could be opened: %s\n", SDL_GetError());
+  std::fflush(stderr);
+  return 0;
+}
+
 RowConverter converter_for_window(SDL_Window* window, Uint32* format) {
   Uint32 found = SDL_GetWindowPixelFormat(window);
   *format = found;
-  if (found == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(found) ||
-      SDL_ISPIXELFORMAT_FOURCC(found))
-    return nullptr;
+  RowConverter converter = nullptr;
   int bits = 0;
   Uint32 red = 0, green = 0, blue = 0, alpha = 0;
-  if (!SDL_PixelFormatEnumToMasks(found, &bits, &red, &green, &blue, &alpha)) return nullptr;
-  // The storage size, not the significant bits: 5-5-5 counts 16.
-  uint32_t bit_count = SDL_BYTESPERPIXEL(found) * 8u;
-  return select_row_converter(bit_count, red, green, blue);
+  if (found != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(found) &&
+      !SDL_ISPIXELFORMAT_FOURCC(found) &&
+      SDL_PixelFormatEnumToMasks(found, &bits, &red, &green, &blue, &alpha)) {
+    // The storage size, not the significant bits: 5-5-5 counts 16.
+    converter = select_row_converter(SDL_BYTESPERPIXEL(found) * 8u, red, green, blue);
+  }
+  if (converter == nullptr)
+    SDL_SetError("the screen's pixel format (%s, %d bits a pixel) is not one the intro draws",
+                 SDL_GetPixelFormatName(found), static_cast<int>(SDL_BITSPERPIXEL(found)));
+  return converter;
 }
 
 bool is_escape_key(const SDL_KeyboardEvent& key) {

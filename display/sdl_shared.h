@@ -15,9 +15,14 @@ bool sdl_video_start(const char* title);
 
 // The converter for the window's pixel format (storage size in bits, so a
 // 5-5-5 format counts 16, and the red, green and blue masks), or nullptr when
-// none handles it or the format is not plain RGB. The SDL format found is
-// stored in *format.
+// none handles it or the format is not plain RGB, with SDL's error naming the
+// format. The SDL format found is stored in *format.
 RowConverter converter_for_window(SDL_Window* window, Uint32* format);
+
+// Says on standard error, in one line, that no display could be opened and
+// SDL's reason why (no message box: there is no display to show one on).
+// Returns 0, display_open's result for that.
+int32_t display_failure();
 
 // A key-down of Escape, auto-repeats included; with Alt held a key belongs
 // to the system and is not Escape.

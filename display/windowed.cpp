@@ -144,7 +144,7 @@ void window_proc(const SDL_Event& event) {
 int32_t display_open(const char* title, int32_t width, int32_t height) {
   frame_width = width;
   frame_height = height;
-  if (!sdl_video_start(title)) return 0;
+  if (!sdl_video_start(title)) return display_failure();
   // On X11 the window surface then lies in the visual's own format (shared
   // memory where the server offers it): the stretch is a plain scaled copy
   // with no conversion and no renderer, the cheapest path on a virtual X
@@ -157,24 +157,24 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   window = SDL_CreateWindow(title, screen.x + ((screen.w - width) >> 1),
                             screen.y + ((screen.h - height) >> 1), width, height,
                             SDL_WINDOW_RESIZABLE);
-  if (window == nullptr) return 0;
+  if (window == nullptr) return display_failure();
   set_window_icon(window);
   arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   if (arrow != nullptr) SDL_SetCursor(arrow);
   // Made before the window is placed: where SDL backs the surface with a
   // renderer, making one may recreate the window.
-  if (SDL_GetWindowSurface(window) == nullptr) return 0;
+  if (SDL_GetWindowSurface(window) == nullptr) return display_failure();
   borders = wait_for_borders();
   outer_width = width + borders.left + borders.right;
   outer_height = height + borders.top + borders.bottom;
   place_window(1);
   system_command_event = SDL_RegisterEvents(1);
-  if (system_command_event == static_cast<Uint32>(-1)) return 0;
+  if (system_command_event == static_cast<Uint32>(-1)) return display_failure();
   Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
   converter = converter_for_window(window, &format);
-  if (converter == nullptr) return 0;
+  if (converter == nullptr) return display_failure();
   picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format);
-  if (picture == nullptr) return 0;
+  if (picture == nullptr) return display_failure();
   pace_begin(window, false);
   return 1;
 }

@@ -124,7 +124,8 @@ void fatal_exit(const char* message) {
   std::fflush(stderr);
   display_report(message);
   music_free();
-  std::exit(0);
+  // A show that never ran is a failure that scripts and launchers must see.
+  std::exit(1);
 }
 
 void end_process(int status) {

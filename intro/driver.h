@@ -45,7 +45,7 @@ void exit_sequence();
 void draw_picture_bands(const uint8_t* picture, int32_t low, int32_t high);
 
 // Reports the message (standard error, and a message box where a display is
-// available), releases the music and ends the process with status 0.
+// available), releases the music and ends the process with status 1.
 [[noreturn]] void fatal_exit(const char* message);
 
 // Stops the sound output and ends the process with the given status.

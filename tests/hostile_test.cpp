@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,18 +105,25 @@ void write_cut_pack(const std::string& dir, size_t length) {
 
 const DataCase data_cases[] = {
     {"Missing", [](const std::string&) {}, &no_data},
-    {"Empty", [](const std::string& d) { write_data(d, {}); }, &no_module},
-    {"OneByte", [](const std::string& d) { write_data(d, {0x51}); }, &no_module},
+    {"Empty", [](const std::string& d) { write_data(d, {}); }, &no_data},
+    {"OneByte", [](const std::string& d) { write_data(d, {0x51}); }, &no_data},
     {"ZerosOfTheRightSize",
      [](const std::string& d) { write_data(d, std::vector<uint8_t>(data_pack_size, 0)); }, &no_module},
     {"RandomBytesOfTheRightSize", [](const std::string& d) { write_data(d, random_bytes(data_pack_size, 10)); },
      &no_module},
-    // The module block ends 100 bytes in: the module's header is cut.
-    {"CutInTheModule", [](const std::string& d) { write_cut_pack(d, 312960 + 100); }, &no_module},
-    // The file ends in the background picture: not detected, the show runs
-    // on zeros.
-    {"CutAfterTheModule", [](const std::string& d) { write_cut_pack(d, 351080 + 1000); }, nullptr},
-    {"CutInTheTexture", [](const std::string& d) { write_cut_pack(d, data_pack_size - 1); }, nullptr},
+    // A file shorter than its seven blocks is damaged, wherever it ends.
+    {"CutInTheModule", [](const std::string& d) { write_cut_pack(d, 312960 + 100); }, &no_data},
+    {"CutInTheTitle", [](const std::string& d) { write_cut_pack(d, 1581231 + 18 + 1920 * 100); },
+     &no_data},
+    {"CutByOneByte", [](const std::string& d) { write_cut_pack(d, data_pack_size - 1); }, &no_data},
+    // Bytes past the seventh block are never read (see ExtraBytes below).
+    {"OneByteTooLong",
+     [](const std::string& d) {
+       std::vector<uint8_t> pack = fixture_pack();
+       pack.push_back(0x51);
+       write_data(d, pack);
+     },
+     nullptr},
     {"Directory", [](const std::string& d) { ASSERT_EQ(mkdir((d + "/data.qvx").c_str(), 0755), 0); },
      &no_data},
     {"DanglingLink",
@@ -126,12 +134,14 @@ void PrintTo(const DataCase& c, std::ostream* out) { *out << c.name; }
 
 class DataFileTest : public ::testing::TestWithParam<DataCase> {};
 
-TEST_P(DataFileTest, EndsWithTheMessageAndStatusZero) {
+// A file that cannot play ends with its message and status 1; one that plays
+// ends with the exit sequence and 0.
+TEST_P(DataFileTest, EndsWithItsMessageAndStatus) {
   TempDir temp;
   const std::string& dir = temp.path;
   GetParam().make(dir);
   RunResult result = capture_run(dir);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, GetParam().message != nullptr ? 1 : 0);
   EXPECT_EQ(result.errors, GetParam().message != nullptr ? *GetParam().message : "");
 }
 
@@ -151,7 +161,7 @@ TEST(HostileData, UnreadableFile) {
     args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
   }
   RunResult result = run_program(args, dir);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.errors, no_data);
 }
 
@@ -206,7 +216,7 @@ class RealProgramTest : public ::testing::TestWithParam<ProgramCase> {
 TEST_P(RealProgramTest, NoDataFile) {
   ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
   RunResult result = run();
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.errors, no_data);
 }
 
@@ -214,7 +224,7 @@ TEST_P(RealProgramTest, ZerosOfTheRightSize) {
   ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
   write_data(dir_, std::vector<uint8_t>(data_pack_size, 0));
   RunResult result = run();
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.errors, no_module);
 }
 
@@ -222,16 +232,20 @@ TEST_P(RealProgramTest, NoSoundDevice) {
   ScopedEnv audio("SDL_AUDIODRIVER", "nonexistent");
   write_data(dir_, fixture_pack());
   RunResult result = run();
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.errors, no_device);
 }
 
-TEST_P(RealProgramTest, NoDisplayEndsWithStatusOneAndNoMessage) {
+// One line that says why; no message box, for there is no display to show it.
+TEST_P(RealProgramTest, NoDisplayEndsWithStatusOneAndSaysWhy) {
   ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
   write_data(dir_, fixture_pack());
   RunResult result = run();
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.errors, "");
+  const std::string prefix = "No display could be opened: ";
+  EXPECT_EQ(result.errors.rfind(prefix, 0), 0u) << result.errors;
+  EXPECT_GT(result.errors.size(), prefix.size() + 1) << "no reason given";
+  EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(NoDisplay, RealProgramTest, ::testing::ValuesIn(programs),

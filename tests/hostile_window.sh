@@ -1,12 +1,12 @@
 # The real programs under a virtual X server, tried as a new user would.
 #   messages  (depth 24, openbox) a failing start-up shows its message in a
 #             box titled "QVX IV Invitation" and on standard error, opens no
-#             window of the intro's, and ends with status 0 once the box is
+#             window of the intro's, and ends with status 1 once the box is
 #             dismissed with Return: no data file, a data file of zeros (the
 #             module cannot play), no sound device. A good data file with
 #             bytes after its last block plays, and Escape ends it with 0.
 #   depth8    a screen of 8 bits a pixel, which no converter handles: the
-#             windowed program ends with status 1 and says nothing.
+#             windowed program ends with status 1 and says so in one line.
 # Arguments: mode, intro-windowed, intro-fullscreen, a good
 # data file.
 source "$(dirname "$0")/window/lib.sh"
@@ -18,7 +18,7 @@ box_title="QVX IV Invitation"
 win_setup
 
 # Runs PROGRAM in DIR, expects a message box with MESSAGE, dismisses it and
-# expects status 0.
+# expects status 1.
 expect_box() {
   local name=$1 dir=$2 program=$3 message=$4
   win_run "$dir" "$name" "$program"
@@ -29,7 +29,7 @@ expect_box() {
   grep -qxF "$message" "$WIN_TMP/$name.err" || win_fail "$name: standard error does not hold '$message'"
   win_key "$box" Return
   win_wait_exit "$WIN_PID" 20
-  [ "$WIN_STATUS" = 0 ] || win_fail "$name: exit status $WIN_STATUS after the message (0 expected)"
+  [ "$WIN_STATUS" = 1 ] || win_fail "$name: exit status $WIN_STATUS after the message (1 expected)"
   [ "$(cat "$WIN_TMP/$name.err")" = "$message" ] ||
     win_fail "$name: standard error holds more than the message"
 }
@@ -75,7 +75,7 @@ case "$mode" in
     win_run "$WIN_TMP/good" depth8 "$windowed"
     win_wait_exit "$WIN_PID" 30
     [ "$WIN_STATUS" = 1 ] || win_fail "exit status $WIN_STATUS on a screen of depth 8 (1 expected)"
-    [ ! -s "$WIN_TMP/depth8.err" ] || win_fail "the program wrote on standard error at depth 8"
+    win_says_no_display "$WIN_TMP/depth8.err" "pixel format"
     [ ! -s "$WIN_TMP/depth8.out" ] || win_fail "the program wrote on standard output at depth 8"
     ;;
   *) win_fail "unknown mode $mode" ;;

@@ -140,11 +140,11 @@ std::vector<uint8_t> garbage_block() {
   return block;
 }
 
-std::vector<uint8_t> truncated_pack() {
-  // The file ends inside the module's header: the rest reads as zeros.
-  std::vector<uint8_t> pack = pack_with_music(music_test_module());
-  pack.resize(music_offset + 1000);
-  return pack;
+std::vector<uint8_t> truncated_module() {
+  // The module ends inside its header, the rest of its block zeros.
+  std::vector<uint8_t> module = music_test_module();
+  module.resize(1000);
+  return module;
 }
 
 struct BadMusic {
@@ -158,7 +158,7 @@ class UnplayableMusic : public testing::TestWithParam<BadMusic> {};
 
 TEST_P(UnplayableMusic, EndsWithTheMessageBeforeAnyFrame) {
   SoundRun run = run_capture(QVX_CAPTURE, {"--frames", "1", "--last", "1"}, GetParam().pack);
-  EXPECT_EQ(run.result.status, 0);
+  EXPECT_EQ(run.result.status, 1);
   EXPECT_EQ(run.result.errors, "Can't play the file\n");
   EXPECT_FALSE(file_exists(run.dir + "/frame-000001.png"));
   EXPECT_FALSE(file_exists(run.wav()));
@@ -167,7 +167,7 @@ TEST_P(UnplayableMusic, EndsWithTheMessageBeforeAnyFrame) {
 INSTANTIATE_TEST_SUITE_P(Blocks, UnplayableMusic,
                          testing::Values(BadMusic{"Garbage", pack_with_music(garbage_block())},
                                          BadMusic{"Zeros", pack_with_music({})},
-                                         BadMusic{"TruncatedModule", truncated_pack()}),
+                                         BadMusic{"TruncatedModule", pack_with_music(truncated_module())}),
                          [](const testing::TestParamInfo<BadMusic>& info) { return std::string(info.param.name); });
 
 // A build that expects another major version of libopenmpt: intro_main

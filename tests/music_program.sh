@@ -2,7 +2,7 @@
 # during the fade-in, the module after it, and after Escape a volume fade that
 # ends near silence; then status 0 and nothing on standard error but the disk
 # driver's own notice. Also: no output device ends with "Can't initialize
-# device" and status 0, before any window; a build that expects another SDL
+# device" and status 1, before any window; a build that expects another SDL
 # major version ends with status 1, silently, before any window.
 # Arguments: intro-windowed, music-test-data, and the program
 # built for another SDL version.
@@ -20,11 +20,11 @@ raw_rms() {
     awk '/^RMS lev dB/ { print $4 }'
 }
 
-# No device: the message before any window, status 0. No display is set, so
+# No device: the message before any window, status 1. No display is set, so
 # the message goes to standard error alone.
 (unset DISPLAY; cd "$WIN_TMP" && SDL_AUDIODRIVER=nonexistent timeout 20 "$intro" 2>"$WIN_TMP/nodevice.err")
 status=$?
-[ "$status" = 0 ] || win_fail "no device: exit status $status"
+[ "$status" = 1 ] || win_fail "no device: exit status $status"
 grep -qx "Can't initialize device" "$WIN_TMP/nodevice.err" ||
   win_fail "no device: $(cat "$WIN_TMP/nodevice.err")"
 

@@ -125,7 +125,7 @@ TEST(MusicOutput, ReleaseWhilePlayingEndsInSilence) {
   for (int16_t s : ending) EXPECT_LT(std::abs(s), 600) << "the sound stops dead";
 }
 
-TEST(MusicOutputDeathTest, NoDeviceIsReportedAndEndsWithStatusZero) {
+TEST(MusicOutputDeathTest, NoDeviceIsReportedAndEndsWithStatusOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -134,7 +134,7 @@ TEST(MusicOutputDeathTest, NoDeviceIsReportedAndEndsWithStatusZero) {
         music_open();
         std::exit(3);
       },
-      testing::ExitedWithCode(0), "^Can't initialize device\n$");
+      testing::ExitedWithCode(1), "^Can't initialize device\n$");
 }
 
 TEST(MusicOutputDeathTest, UnplayableBlockIsReportedAfterTheDeviceOpened) {
@@ -148,7 +148,7 @@ TEST(MusicOutputDeathTest, UnplayableBlockIsReportedAfterTheDeviceOpened) {
         std::exit(3);
       },
       // SDL's disk driver announces itself on standard error first.
-      testing::ExitedWithCode(0), "(^|\n)Can't play the file\n$");
+      testing::ExitedWithCode(1), "(^|\n)Can't play the file\n$");
 }
 
 }  // namespace

@@ -174,24 +174,11 @@ TEST(Timeline, CloseEndsAtOnceAlsoDuringTheExit) {
   EXPECT_FALSE(in_main_loop.has_frame(500));
 }
 
-TEST(DataFile, MissingFileReportsAndEndsWithStatusZero) {
+TEST(DataFile, MissingFileReportsAndEndsWithStatusOne) {
   Capture c = capture({"--frames", "1"}, {});
-  EXPECT_EQ(c.result.status, 0);
+  EXPECT_EQ(c.result.status, 1);
   EXPECT_EQ(c.result.errors, data_error_message + "\n");
   EXPECT_FALSE(c.has_frame(1));
-}
-
-TEST(DataFile, ShortFileLeavesTheMissingPartZero) {
-  // Cut inside the title picture: its stored rows 0-99 arrive, the rest is zero.
-  std::vector<uint8_t> pack = fixture_pack();
-  pack.resize(1581231 + 18 + 1920 * 100);
-  Capture c = capture({"--frames", "128"}, pack);
-  ASSERT_EQ(c.result.status, 0) << c.result.errors;
-  std::vector<uint32_t> frame = c.frame(128);
-  for (int32_t y : {0, 379}) EXPECT_TRUE(std::all_of(&frame[y * width], &frame[(y + 1) * width],
-                                                     [](uint32_t p) { return p == 0; }));
-  EXPECT_TRUE(row_is(frame, 380, fixture_title_pixel));
-  EXPECT_TRUE(row_is(frame, 479, fixture_title_pixel));
 }
 
 TEST(DataFile, ExtraBytesAfterTheLastBlockChangeNothing) {

@@ -112,17 +112,20 @@ void write_data_file() {
   std::fclose(out);
 }
 
-// Start-up as the driver does it, the display aside. A module that cannot be
-// loaded ends the real program ("Can't play the file"); here the show runs
-// on in silence, so that every input also exercises the pictures and the font.
-void start_up() {
-  load_data_pack(data_path.c_str());
+// Start-up as the driver does it, the display aside; false for a file the
+// real program refuses ("Error reading data, get a fresh copy."). A module
+// that cannot be loaded ends the real program ("Can't play the file"); here
+// the show runs on in silence, so that every input also exercises the
+// pictures and the font.
+bool start_up() {
+  if (!read_data_pack(data_path.c_str())) return false;
   prepare_scene();
   audio_load_module(MusicModule, music_module_size);
   audio_start();
   init_text_pages();
   opening_low = 250;
   opening_high = 230;
+  return true;
 }
 
 void run_show() {
@@ -155,7 +158,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   start_once();
   build_file(data, size);
   write_data_file();
-  start_up();
-  run_show();
+  if (start_up()) run_show();
   return 0;
 }

@@ -37,6 +37,10 @@
 #                               button does); needs win_start_wm.
 #   win_screenshot FILE         Writes the whole screen as a 24-bit PNG.
 #   win_geometry ID             Prints "X Y WIDTH HEIGHT" of the window.
+#   win_says_no_display FILE [WORDS]
+#                               Fails unless FILE (a program's standard error) is
+#                               the one line that says no display could be opened,
+#                               holding WORDS when given.
 #   win_stop PID                Ends a process started here (TERM, then KILL).
 #   win_fail MESSAGE            Prints the message and the programs' logs; exits 1.
 #   win_sleep SECONDS           Sleeps (fractions allowed).
@@ -263,6 +267,13 @@ win_close() { wmctrl -i -c "$1" || win_fail "close request to $1 failed"; }
 win_screenshot() {
   timeout 10 import -window root "PNG24:$1" 2>>"$WIN_TMP/import.err" ||
     win_fail "screenshot $1 failed"
+}
+
+win_says_no_display() {
+  local file=$1 words=${2:-}
+  [ "$(wc -l <"$file")" = 1 ] && grep -q '^No display could be opened: .' "$file" ||
+    win_fail "standard error does not say, in one line, that no display could be opened: $(cat "$file")"
+  [ -z "$words" ] || grep -qF "$words" "$file" || win_fail "the reason does not name the $words: $(cat "$file")"
 }
 
 win_geometry() {
