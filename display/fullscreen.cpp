@@ -137,7 +137,7 @@ SDL_Rect picture_place(int output_width, int output_height) {
 // Puts the picture on the screen, scaled where the screen is larger.
 void show_picture() {
   if (picture != nullptr) {
-    if (scale_onto_window(window, picture, picture_place) != nullptr) SDL_UpdateWindowSurface(window);
+    show_on_window(window, picture, picture_place, nullptr);
     return;
   }
   int output_width = 0, output_height = 0;

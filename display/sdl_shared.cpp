@@ -105,39 +105,64 @@ void present_paced(void (*present)(bool vsync)) {
   pace_present(PaceDevice{clock_now, clock_wait_until, present});
 }
 
-SDL_Surface* scale_onto_window(SDL_Window* window, SDL_Surface* picture,
-                               SDL_Rect (*place_in)(int width, int height)) {
+namespace {
+
+// The part of the window's surface that lies on a screen: only it is drawn
+// and sent. The screens' bounding box stands for them all.
+SDL_Rect visible_part(SDL_Window* window, int width, int height) {
+  SDL_Rect screens{0, 0, 0, 0};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0) SDL_UnionRect(&screens, &bounds, &screens);
+  }
+  SDL_Rect surface{0, 0, width, height};
+  if (SDL_RectEmpty(&screens)) return surface;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  screens.x -= x;
+  screens.y -= y;
+  SDL_Rect visible{0, 0, 0, 0};
+  SDL_IntersectRect(&surface, &screens, &visible);
+  return visible;
+}
+
+}  // namespace
+
+void show_on_window(SDL_Window* window, SDL_Surface* picture,
+                    SDL_Rect (*place_in)(int width, int height),
+                    void (*draw_over)(SDL_Surface* surface)) {
   SDL_Surface* target = SDL_GetWindowSurface(window);
-  if (target == nullptr || picture == nullptr) return nullptr;
+  if (target == nullptr || picture == nullptr) return;
   const SDL_Rect place = place_in(target->w, target->h);
-  SDL_Rect inside{0, 0, 0, 0};
-  const SDL_Rect whole{0, 0, target->w, target->h};
-  SDL_IntersectRect(&place, &whole, &inside);
   // The black around the picture is drawn once for each new surface.
   if (target != blacked_surface || target->w != blacked_width || target->h != blacked_height) {
-    if (inside.w != target->w || inside.h != target->h) SDL_FillRect(target, nullptr, 0);
+    if (place.x != 0 || place.y != 0 || place.w != target->w || place.h != target->h)
+      SDL_FillRect(target, nullptr, 0);
     blacked_surface = target;
     blacked_width = target->w;
     blacked_height = target->h;
   }
-  const bool same_format = target->format->format == picture->format->format;
-  const bool fits = inside.w == place.w && inside.h == place.h;
-  if (!same_format || !fits) {
+  const SDL_Rect visible = visible_part(window, target->w, target->h);
+  SDL_Rect drawn{0, 0, 0, 0};
+  SDL_IntersectRect(&place, &visible, &drawn);
+  if (target->format->format != picture->format->format) {
     // Another video driver's surface: SDL's own scaled copy converts.
     SDL_Rect to = place;
     SDL_BlitScaled(picture, nullptr, target, &to);
-    return target;
+  } else if (!SDL_RectEmpty(&drawn) && SDL_LockSurface(target) == 0) {
+    const int bytes = target->format->BytesPerPixel;
+    const PixelArea from{static_cast<uint8_t*>(picture->pixels), picture->w, picture->h,
+                         picture->pitch};
+    const PixelArea to{static_cast<uint8_t*>(target->pixels) + place.y * target->pitch +
+                           place.x * bytes,
+                       place.w, place.h, target->pitch};
+    scale_nearest(from, to, AreaPart{drawn.x - place.x, drawn.y - place.y, drawn.w, drawn.h},
+                  bytes);
+    SDL_UnlockSurface(target);
   }
-  if (SDL_LockSurface(target) != 0) return nullptr;
-  const int bytes = target->format->BytesPerPixel;
-  const PixelArea from{static_cast<uint8_t*>(picture->pixels), picture->w, picture->h,
-                       picture->pitch};
-  const PixelArea to{static_cast<uint8_t*>(target->pixels) + place.y * target->pitch +
-                         place.x * bytes,
-                     place.w, place.h, target->pitch};
-  scale_nearest(from, to, bytes);
-  SDL_UnlockSurface(target);
-  return target;
+  if (draw_over != nullptr) draw_over(target);
+  if (SDL_RectEmpty(&visible)) return;
+  SDL_UpdateWindowSurfaceRects(window, &visible, 1);
 }
 
 void set_window_icon(SDL_Window* window) {

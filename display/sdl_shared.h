@@ -45,12 +45,13 @@ void present_paced(void (*present)(bool vsync));
 // display_present's result for a dropped frame.
 int32_t drop_frame();
 
-// Copies the picture, scaled (nearest neighbour), onto the part of the
-// window's own surface that place_in gives for the surface's size; the rest
-// of the surface is black. Returns that surface (nullptr when there is none)
-// for the caller to draw over and hand to SDL_UpdateWindowSurface.
-SDL_Surface* scale_onto_window(SDL_Window* window, SDL_Surface* picture,
-                               SDL_Rect (*place_in)(int width, int height));
+// Shows the picture on the window's own surface (same pixel format), scaled
+// (nearest neighbour) onto the part that place_in gives for the surface's
+// size, black around it; draw_over (or nullptr) then draws on top. Only the
+// part of the window that lies on a screen is drawn and sent.
+void show_on_window(SDL_Window* window, SDL_Surface* picture,
+                    SDL_Rect (*place_in)(int width, int height),
+                    void (*draw_over)(SDL_Surface* surface));
 
 // Sets the window's 32 x 32, 16-colour icon.
 void set_window_icon(SDL_Window* window);

@@ -88,11 +88,7 @@ SDL_Rect whole_area(int width, int height) { return SDL_Rect{0, 0, width, height
 // Stretches the last converted picture onto the whole client area, the menu
 // over it when open.
 void blit_to_window() {
-  if (picture == nullptr) return;
-  SDL_Surface* target = scale_onto_window(window, picture, whole_area);
-  if (target == nullptr) return;
-  zoom_menu_draw(target);
-  SDL_UpdateWindowSurface(window);
+  show_on_window(window, picture, whole_area, zoom_menu_draw);
 }
 
 // The window surface shows each frame as soon as it is copied: it has no way
