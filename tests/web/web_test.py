@@ -195,20 +195,31 @@ def test_damaged(site):
 
 
 def bench(site, capture):
-    frames = 3600
+    """Best of three: the first frame after the page is asked for; main-loop
+    frames (1000 to 4000) in the browser and natively; the site's size."""
+    first, last = 1000, 4000
     with serve(site) as base, Browser() as browser:
+        first_frame = []
         for _ in range(3):
             browser.open(base + 'index.html?capture=1&frames=1&last=1')
             browser.wait_for('qvxTest.done', 60)
-            print('first frame: %.0f ms after the page was asked for'
-                  % browser.evaluate('qvxTest.firstFrameMs'))
-        page_run(browser, base, 'last=%d' % frames)
-        ms = browser.evaluate('qvxTest.endMs - qvxTest.firstFrameMs')
-        print('wasm: %d frames in %.0f ms: %.3f ms a frame' % (frames, ms, ms / frames))
-    start = time.time()
-    run_capture(capture, '.', '--last', str(frames))
-    native = (time.time() - start) * 1000
-    print('native: %d frames in %.0f ms: %.3f ms a frame' % (frames, native, native / frames))
+            first_frame.append(browser.evaluate('qvxTest.firstFrameMs'))
+        print('first frame: %.0f ms after the page was asked for (runs: %s)'
+              % (min(first_frame), ', '.join('%.0f' % t for t in first_frame)))
+        wasm = []
+        for _ in range(3):
+            page_run(browser, base, 'frames=%d&last=%d' % (first, last))
+            wasm.append(browser.evaluate('qvxTest.endMs - qvxTest.firstFrameMs') / (last - first))
+    native = []
+    for _ in range(3):
+        times = []
+        for n in (first, last):
+            start = time.perf_counter()
+            run_capture(capture, '.', '--last', str(n))
+            times.append(time.perf_counter() - start)
+        native.append((times[1] - times[0]) * 1000 / (last - first))
+    print('frame cost, frames %d-%d: wasm %.3f ms, native %.3f ms (%.1f x)'
+          % (first, last, min(wasm), min(native), min(wasm) / min(native)))
     total = 0
     for name in sorted(os.listdir(site)):
         raw = open(os.path.join(site, name), 'rb').read()

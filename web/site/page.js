@@ -98,12 +98,13 @@ function toggleFullscreen() {
   else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
 }
 
+// Clicks on the page's buttons are theirs alone.
+const onButton = (event) => event.target.closest('button') !== null;
 stage.addEventListener('click', (event) => {
-  if (event.target === fullscreenButton || event.target === againButton) return;
-  if (pendingStart !== null) start();
+  if (!onButton(event) && pendingStart !== null) start();
 });
 stage.addEventListener('dblclick', (event) => {
-  if (event.target !== fullscreenButton && event.target !== againButton) toggleFullscreen();
+  if (!onButton(event)) toggleFullscreen();
 });
 fullscreenButton.addEventListener('click', toggleFullscreen);
 window.addEventListener('keydown', (event) => {
