@@ -206,6 +206,17 @@ def bench(site, capture):
             first_frame.append(browser.evaluate('qvxTest.firstFrameMs'))
         print('first frame: %.0f ms after the page was asked for (runs: %s)'
               % (min(first_frame), ', '.join('%.0f' % t for t in first_frame)))
+        # A live show's whole work a frame (driver, conversion, canvas),
+        # over main-loop frames 400 to 1000.
+        browser.open(base + 'index.html')
+        browser.wait_for('!document.getElementById("start").hidden', 60)
+        browser.click(400, 300)
+        browser.wait_for('qvxTest.presented >= 400', 60)
+        busy0 = browser.evaluate('[qvxTest.busyMs, qvxTest.busyFrames]')
+        browser.wait_for('qvxTest.presented >= 1000', 60)
+        busy1 = browser.evaluate('[qvxTest.busyMs, qvxTest.busyFrames]')
+        print('live frame in Chromium: %.3f ms of work'
+              % ((busy1[0] - busy0[0]) / (busy1[1] - busy0[1])))
         wasm = []
         for _ in range(3):
             page_run(browser, base, 'frames=%d&last=%d' % (first, last))

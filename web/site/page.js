@@ -13,7 +13,6 @@ const dataUrl = params.get('data') || 'data.qvx';
 
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d');
-const picture = context.createImageData(640, 480);
 const stage = document.getElementById('stage');
 const startNotice = document.getElementById('start');
 const messageBox = document.getElementById('message');
@@ -32,6 +31,7 @@ const qvxTest = {
   frames: {}, samples: [],
   startMs: null, firstFrameMs: null, endMs: null,
   presented: 0, escapeTakenAt: null, audioPeakAfterFadeIn: 0, audioState: null,
+  busyMs: 0, busyFrames: 0,  // a live show's work between its waits
 };
 window.qvxTest = qvxTest;
 
@@ -39,6 +39,8 @@ let audio = null;        // { context, node, sent, played } once started
 let started = false;     // the start gesture was given
 let escapes = 0;         // Escape key-downs the program has not taken yet
 let dataBytes = null;    // the data file, kept for a fresh start
+let picture = null;      // ImageData over the program's canvas pixels
+let lastWake = null;     // when the program last went on after a frame's wait
 
 function base64(bytes) {
   let text = '';
@@ -142,7 +144,10 @@ const page = {
     return words.join(' ');
   },
   show(rgba) {
-    picture.data.set(rgba);
+    // The picture is read where the program left it, in its memory (made
+    // again when that memory grew and moved).
+    if (picture === null || picture.data.buffer !== rgba.buffer || picture.data.byteOffset !== rgba.byteOffset)
+      picture = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), 640, 480);
     context.putImageData(picture, 0, 0);
     if (!started && !testMode) return;  // the title picture before the start
     qvxTest.presented += 1;
@@ -154,11 +159,20 @@ const page = {
     startNotice.hidden = false;
   },
   waitFrame(deadline, wakeUp) {
+    const now = performance.now();
+    if (lastWake !== null) {
+      qvxTest.busyMs += now - lastWake;  // the frame's work, from waking to here
+      qvxTest.busyFrames += 1;
+    }
+    const wake = () => {
+      lastWake = performance.now();
+      wakeUp();
+    };
     // A frame that is late already goes on at once: the show keeps its 60
     // frames a second though the browser skipped a paint (a busy machine).
-    if (performance.now() >= deadline) { wakeUp(); return; }
+    if (now >= deadline) { wake(); return; }
     const tick = () => {
-      if (performance.now() >= deadline - halfFrameMs) wakeUp();
+      if (performance.now() >= deadline - halfFrameMs) wake();
       else requestAnimationFrame(tick);
     };
     requestAnimationFrame(tick);
