@@ -64,6 +64,7 @@ class Browser:
         port = open(port_file).read().split()[0]
         targets = json.load(urllib.request.urlopen('http://127.0.0.1:%s/json/list' % port))
         page = next(t for t in targets if t['type'] == 'page')
+        self.target_id = page['id']
         self.socket = websocket.create_connection(page['webSocketDebuggerUrl'], timeout=600,
                                                   suppress_origin=True)
         self.next_id = 0
@@ -115,6 +116,15 @@ class Browser:
         for kind in ('keyDown', 'keyUp'):
             self.call('Input.dispatchKeyEvent', type=kind, key=name, code=code,
                       windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+
+    def hide(self, hidden):
+        """Hides the page behind another tab, or shows it again."""
+        if hidden:
+            self.other_tab = self.call('Target.createTarget', url='about:blank')['targetId']
+            self.call('Target.activateTarget', targetId=self.other_tab)
+        else:
+            self.call('Target.activateTarget', targetId=self.target_id)
+            self.call('Target.closeTarget', targetId=self.other_tab)
 
     def close(self):
         with contextlib.suppress(Exception):

@@ -132,6 +132,23 @@ def test_live(site, capture):
             print('live: audio context %s, peak after the fade-in %.3f' % (state, peak))
             if state != 'running' or peak < 0.01:
                 failures.append('sound: context %s, peak %.4f' % (state, peak))
+            # A hidden tab: the show and its sound wait, then go on in place.
+            browser.hide(True)
+            browser.wait_for('document.hidden && qvxTest.audioState === "suspended"', 10)
+            paused_at = browser.evaluate('qvxTest.presented')
+            time.sleep(2)
+            still = browser.evaluate('qvxTest.presented') - paused_at
+            browser.hide(False)
+            browser.wait_for('!document.hidden && qvxTest.audioState === "running"', 10)
+            start = browser.evaluate('[qvxTest.presented, performance.now()]')
+            time.sleep(1)
+            end = browser.evaluate('[qvxTest.presented, performance.now()]')
+            went_on = (end[0] - start[0]) * 1000 / (end[1] - start[1])
+            print('live: hidden for 2 s, %d frames shown; then %.1f a second from frame %d'
+                  % (still, went_on, start[0]))
+            if still != 0 or start[0] - paused_at > 10 or went_on < 50:
+                failures.append('hidden tab: %d frames while hidden, went on from %d after %d, '
+                                'at %.1f a second' % (still, start[0], paused_at, went_on))
             browser.key('Escape', 'Escape', 27)
             # A second Escape during the exit sequence is ignored.
             browser.wait_for('qvxTest.escapeTakenAt !== null', 10)
