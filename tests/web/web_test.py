@@ -13,6 +13,7 @@ folder of its data.qvx)."""
 import base64
 import gzip
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -29,7 +30,6 @@ FRAMES = '1,128,256,257,290,316,317,600,1000,1150,1199,1201,1300,1400,1401,1450,
 ESCAPE_AT = 1200
 DATA_MESSAGE = "Error reading data, get a fresh copy."
 MODULE_MESSAGE = "Can't play the file"
-MODULE_OFFSET = 312960  # where the module block starts in data.qvx
 
 
 def frame_numbers(spec):
@@ -181,8 +181,9 @@ def test_damaged(site):
     cases = [
         # name, data file (None: missing), message
         ('missing', None, DATA_MESSAGE),
-        ('cut in the module', data[:MODULE_OFFSET + 100], MODULE_MESSAGE),
+        ('short', data[:-1], DATA_MESSAGE),
         ('zeros', bytes(len(data)), MODULE_MESSAGE),
+        ('random', random.Random(10).randbytes(len(data)), MODULE_MESSAGE),
     ]
     failures = []
     work = tempfile.mkdtemp(prefix='qvx-web-')
@@ -192,13 +193,10 @@ def test_damaged(site):
                 shutil.copy(os.path.join(site, name), work)
         with serve(work) as base, Browser() as browser:
             for name, content, expected in cases:
-                path = os.path.join(work, 'data.qvx')
-                if content is None:
-                    if os.path.exists(path):
-                        os.remove(path)
-                else:
-                    open(path, 'wb').write(content)
-                browser.open(base + 'index.html?case=' + name.replace(' ', '-'))
+                # A file of its own for each case: nothing comes from the cache.
+                if content is not None:
+                    open(os.path.join(work, name + '.qvx'), 'wb').write(content)
+                browser.open(base + 'index.html?data=%s.qvx' % name)
                 browser.wait_for('qvxTest.message !== null', 60)
                 shown = browser.evaluate(
                     '[document.getElementById("message").hidden, '
