@@ -70,8 +70,9 @@ async function openAudio() {
     // After the fade-in (256 frames) and the opening's first frames.
     if (qvxTest.presented > 280)
       qvxTest.audioPeakAfterFadeIn = Math.max(qvxTest.audioPeakAfterFadeIn, event.data.peak);
-    qvxTest.audioState = audioContext.state;
   };
+  qvxTest.audioState = audioContext.state;
+  audioContext.onstatechange = () => { qvxTest.audioState = audioContext.state; };
   return output;
 }
 
@@ -84,6 +85,7 @@ async function start() {
   try {
     if (audio === null) audio = await openAudio();
     await audio.context.resume();
+    qvxTest.audioState = audio.context.state;
   } catch (error) {
     console.error('no sound output:', error);
   }
