@@ -109,6 +109,20 @@ def test_live(site, capture):
         with serve(site) as base, Browser() as browser:
             browser.open(base + 'index.html')
             browser.wait_for('!document.getElementById("start").hidden', 60)
+            # Full screen on the button, and off again; the show waits still.
+            button = ('(() => { const r = document.getElementById("fullscreen").getBoundingClientRect();'
+                      ' return [r.x + r.width / 2, r.y + r.height / 2]; })()')
+            browser.click(*browser.evaluate(button))
+            browser.wait_for('document.fullscreenElement !== null', 10)
+            shape = browser.evaluate(
+                '(() => { const r = document.getElementById("screen").getBoundingClientRect();'
+                ' return [document.fullscreenElement.id, innerWidth, innerHeight, r.width, r.height]; })()')
+            print('live: full screen on %s, window %d x %d, picture %.1f x %.1f' % tuple(shape))
+            if shape[0] != 'stage' or abs(shape[3] * 3 - shape[4] * 4) > 4 or \
+                    (abs(shape[3] - shape[1]) > 1 and abs(shape[4] - shape[2]) > 1):
+                failures.append('full screen: %s' % shape)
+            browser.click(*browser.evaluate(button))  # it moved with the window
+            browser.wait_for('document.fullscreenElement === null', 10)
             if browser.evaluate('qvxTest.presented') != 0:
                 failures.append('the show ran before the click')
             browser.click(400, 300)
