@@ -1,16 +1,10 @@
 #pragma once
-// The data file: seven blocks of fixed sizes in a fixed order, no header.
+// The data file read into seven block buffers (its format: data_format.h).
 #include <cstdint>
 
-constexpr uint32_t font_strip_size = 5760;
-constexpr uint32_t spare_block_size = 307200;
-constexpr uint32_t spare_buffer_size = 307220;  // 20 bytes more than is read
-constexpr uint32_t music_module_size = 38120;
-constexpr uint32_t background_image_size = 308507;
-constexpr uint32_t closing_picture_size = 921644;
-constexpr uint32_t title_picture_size = 921644;
-constexpr uint32_t texture_image_size = 66322;
-constexpr uint32_t data_pack_size = 2569197;
+#include "assets/data_format.h"
+
+constexpr uint32_t spare_buffer_size = spare_block_size + 20;  // 20 bytes more than is read
 
 // The block buffers; allocated once by allocate_blocks and never freed.
 extern uint8_t* BackgroundImage;

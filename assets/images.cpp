@@ -18,9 +18,9 @@ uint32_t Texture[texture_size * texture_size];
 
 namespace {
 
-constexpr int32_t colour_map_start = 18;
-constexpr int32_t index_start = 18 + 768;
-constexpr int32_t picture_start = 18;
+constexpr int32_t colour_map_start = tga_header_size;
+constexpr int32_t index_start = tga_indices_start;
+constexpr int32_t picture_start = tga_header_size;
 constexpr int32_t picture_row_bytes = 3 * frame_width;
 
 uint32_t Palette[256];  // only while decoding; fourth bytes stay 0

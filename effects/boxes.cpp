@@ -1,9 +1,8 @@
 #include "effects/boxes.h"
 
-#include <algorithm>
-
 #include "assets/images.h"
 #include "effects/animation.h"
+#include "effects/frame_area.h"
 #include "effects/trig_tables.h"
 
 // Column layout; set once by the driver before the first frame step.
@@ -18,19 +17,6 @@ constexpr int32_t box_height = 60;  // shaded rows y .. y + 59
 constexpr int32_t box_spacing = 100;
 constexpr uint32_t edge_colour = 0;
 
-// Rows y0..y1 and columns x0..x1 (inclusive) cut down to the Frame; 64-bit so
-// that no box position can overflow. Empty when first > last.
-struct Span {
-  int32_t x0, x1, y0, y1;
-};
-
-Span clip(int64_t x0, int64_t x1, int64_t y0, int64_t y1) {
-  return Span{static_cast<int32_t>(std::max<int64_t>(x0, 0)),
-              static_cast<int32_t>(std::min<int64_t>(x1, frame_width - 1)),
-              static_cast<int32_t>(std::max<int64_t>(y0, 0)),
-              static_cast<int32_t>(std::min<int64_t>(y1, frame_height - 1))};
-}
-
 // Blue, green and red each minus 30 modulo 256, the fourth byte kept: a
 // borrow-free subtraction in every byte at once.
 uint32_t shaded(uint32_t pixel) {
@@ -39,17 +25,10 @@ uint32_t shaded(uint32_t pixel) {
   return ((pixel | high_bits) - darken) ^ ((pixel ^ ~darken) & high_bits);
 }
 
-void shade_area(const Span& s) {
+void shade_area(const FrameArea& s) {
   for (int32_t y = s.y0; y <= s.y1; ++y) {
     uint32_t* row = Frame + y * frame_width;
     for (int32_t x = s.x0; x <= s.x1; ++x) row[x] = shaded(row[x]);
-  }
-}
-
-void fill_area(const Span& s, uint32_t colour) {
-  for (int32_t y = s.y0; y <= s.y1; ++y) {
-    uint32_t* row = Frame + y * frame_width;
-    for (int32_t x = s.x0; x <= s.x1; ++x) row[x] = colour;
   }
 }
 
@@ -65,11 +44,11 @@ void draw_shaded_box(int32_t x, int32_t y) {
   const int64_t top = y;
   const int64_t right = left + box_width;    // the column just right of the shading
   const int64_t bottom = top + box_height;   // the row just below the shading
-  shade_area(clip(left, right - 1, top, bottom - 1));
-  fill_area(clip(left, right - 1, top, top), edge_colour);          // top edge
-  fill_area(clip(left, right - 1, bottom, bottom), edge_colour);    // bottom edge
-  fill_area(clip(right, right, top, bottom - 1), edge_colour);      // right edge
-  fill_area(clip(left, left, top, bottom - 1), edge_colour);        // left edge
+  shade_area(clip_to_frame(left, right - 1, top, bottom - 1));
+  fill_frame_area(clip_to_frame(left, right - 1, top, top), edge_colour);        // top edge
+  fill_frame_area(clip_to_frame(left, right - 1, bottom, bottom), edge_colour);  // bottom edge
+  fill_frame_area(clip_to_frame(right, right, top, bottom - 1), edge_colour);    // right edge
+  fill_frame_area(clip_to_frame(left, left, top, bottom - 1), edge_colour);      // left edge
 }
 
 void draw_boxes() {

@@ -1,5 +1,6 @@
 #include "effects/rotozoom.h"
 
+#include "assets/data_format.h"
 #include "assets/images.h"
 #include "effects/animation.h"
 #include "effects/trig_tables.h"
@@ -22,7 +23,6 @@ int32_t roto_angle_step = 0;  // steps a frame step
 
 namespace {
 
-constexpr uint32_t key_green = 0xBE;
 constexpr int32_t upper_band_rows = 180;  // screen rows 0-179, drawn at key pixels only
 constexpr int32_t lower_band_top = 420;   // screen rows 420-479, drawn at every pixel
 

@@ -1,9 +1,8 @@
 #include "effects/snake.h"
 
-#include <algorithm>
-
 #include "assets/images.h"
 #include "effects/animation.h"
+#include "effects/frame_area.h"
 #include "effects/trig_tables.h"
 
 namespace {
@@ -11,19 +10,6 @@ namespace {
 constexpr int32_t square_count = 23;  // sides 3, 5, ..., 47, tail to head
 constexpr int32_t centre_row = 280;
 constexpr uint32_t border_colour = 0x7F7F7F;  // mid grey, fourth byte 0
-
-// Rows y0..y1 and columns x0..x1 (inclusive), cut down to the Frame; 64-bit
-// so that no square position can overflow. Nothing when first > last.
-void fill_area(int64_t x0, int64_t x1, int64_t y0, int64_t y1, uint32_t colour) {
-  const auto cx0 = static_cast<int32_t>(std::max<int64_t>(x0, 0));
-  const auto cx1 = static_cast<int32_t>(std::min<int64_t>(x1, frame_width - 1));
-  const auto cy0 = static_cast<int32_t>(std::max<int64_t>(y0, 0));
-  const auto cy1 = static_cast<int32_t>(std::min<int64_t>(y1, frame_height - 1));
-  for (int32_t y = cy0; y <= cy1; ++y) {
-    uint32_t* row = Frame + y * frame_width;
-    for (int32_t x = cx0; x <= cx1; ++x) row[x] = colour;
-  }
-}
 
 }  // namespace
 
@@ -34,11 +20,11 @@ void draw_square(int32_t x, int32_t y, int32_t width, int32_t height) {
   const int64_t top = y;
   const int64_t right = left + width - 1;
   const int64_t bottom = top + height - 1;
-  fill_area(left + 1, right - 1, top + 1, bottom - 1, fill_colour);
-  fill_area(left, right, top, top, border_colour);        // top
-  fill_area(left, right, bottom, bottom, border_colour);  // bottom
-  fill_area(right, right, top, bottom, border_colour);    // right
-  fill_area(left, left, top, bottom, border_colour);      // left
+  fill_frame_area(clip_to_frame(left + 1, right - 1, top + 1, bottom - 1), fill_colour);
+  fill_frame_area(clip_to_frame(left, right, top, top), border_colour);        // top
+  fill_frame_area(clip_to_frame(left, right, bottom, bottom), border_colour);  // bottom
+  fill_frame_area(clip_to_frame(right, right, top, bottom), border_colour);    // right
+  fill_frame_area(clip_to_frame(left, left, top, bottom), border_colour);      // left
 }
 
 // Smallest square first, so each larger square covers the smaller ones.

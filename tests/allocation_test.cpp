@@ -11,7 +11,7 @@
 #include "intro/driver.h"
 #include "tests/support/fixture.h"
 #include "tests/support/run.h"
-#include "tests/support/test_presenter.h"
+#include "display/headless_presenter.h"
 
 extern "C" void* __libc_malloc(size_t size);
 extern "C" void* __libc_calloc(size_t count, size_t size);
@@ -56,7 +56,7 @@ void run_show_and_count() {
   write_file(dir + "/data.qvx", fixture_pack());
   if (chdir(dir.c_str()) != 0) std::_Exit(3);
   // Count from the first frame on: start-up has allocated all it needs.
-  test_pump_hook = [](int64_t call) {
+  headless_pump_hook = [](int64_t call) {
     if (call == 1) counting = true;
     if (call == escape_call) presenter_escape();
   };

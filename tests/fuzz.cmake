@@ -5,7 +5,7 @@
 set(QVX_FUZZ_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
 
 add_executable(data_pack_fuzz_replay fuzz/data_pack_fuzz.cpp fuzz/corpus_replay.cpp)
-target_link_libraries(data_pack_fuzz_replay PRIVATE qvx_core qvx_music_offline)
+target_link_libraries(data_pack_fuzz_replay PRIVATE qvx_core qvx_music_offline qvx_headless_presenter)
 add_test(NAME data_pack_fuzz_corpus COMMAND data_pack_fuzz_replay ${QVX_FUZZ_CORPUS})
 set_tests_properties(data_pack_fuzz_corpus PROPERTIES TIMEOUT 600)
 
@@ -27,5 +27,5 @@ if(QVX_FUZZ)
   add_executable(data_pack_fuzz fuzz/data_pack_fuzz.cpp)
   target_compile_options(data_pack_fuzz PRIVATE -fsanitize=fuzzer)
   target_link_options(data_pack_fuzz PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(data_pack_fuzz PRIVATE qvx_core qvx_music_offline)
+  target_link_libraries(data_pack_fuzz PRIVATE qvx_core qvx_music_offline qvx_headless_presenter)
 endif()

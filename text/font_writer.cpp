@@ -9,30 +9,15 @@ uint32_t current_colour = 0;    // the ink in use; only "[" and "]" change it
 
 namespace {
 
-constexpr int32_t strip_width = 640;  // bytes a strip row; 9 rows
-constexpr int32_t glyph_width = 12;
-constexpr int32_t glyph_height = 9;
-constexpr int32_t pen_step = 13;
+constexpr int32_t strip_width = font_strip_width;  // bytes a strip row
+constexpr int32_t glyph_height = font_strip_height;
+constexpr int32_t pen_step = glyph_pitch;
 constexpr int32_t no_glyph = -1;
 
 // Strip column of the character's cell, or no_glyph when the font has none.
 int32_t glyph_column(char ch) {
-  if (ch >= 'a' && ch <= 'z') return 13 * (ch - 'a');
-  if (ch >= '0' && ch <= '9') return 338 + 13 * (ch - '0');
-  switch (ch) {
-    case '#': return 468;
-    case '!': return 481;
-    case '?': return 494;
-    case '-': return 507;
-    case '.': return 520;
-    case '@': return 533;
-    case '/': return 546;
-    case ':': return 572;
-    case '_': return 585;
-    case '^': return 598;
-    case ')': return 611;
-    default: return no_glyph;
-  }
+  const int32_t cell = glyph_cell(ch);
+  return cell < 0 ? no_glyph : glyph_pitch * cell;
 }
 
 // Ink pixels left of, right of, above or below the Frame are dropped, so no

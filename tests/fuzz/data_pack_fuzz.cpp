@@ -31,6 +31,7 @@
 
 #include "assets/data_pack.h"
 #include "assets/images.h"
+#include "display/headless_presenter.h"
 #include "display/presenter.h"
 #include "intro/driver.h"
 #include "music/audio_layer.h"
@@ -142,20 +143,11 @@ void run_show() {
 
 }  // namespace
 
-// A presenter with no window: each shown frame renders its 1/60 s of sound.
-int32_t display_open(const char*, int32_t, int32_t) { return 1; }
-
-int32_t display_present(const uint32_t*) {
-  player_render(sound, sound_frames_per_frame);
-  return 1;
-}
-
-void display_close() {}
-
-void display_report(const char*) {}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   start_once();
+  // Each shown frame renders its 1/60 s of sound.
+  if (!headless_show_hook)
+    headless_show_hook = [](int64_t) { player_render(sound, sound_frames_per_frame); };
   build_file(data, size);
   write_data_file();
   if (start_up()) run_show();

@@ -19,12 +19,6 @@
 #include "intro/driver.h"
 #include "text/text_pages.h"
 
-// The benchmark shows nothing: a presenter that accepts every frame.
-int32_t display_open(const char*, int32_t, int32_t) { return 1; }
-int32_t display_present(const uint32_t*) { return 1; }
-void display_close() {}
-void display_report(const char*) {}
-
 namespace {
 
 std::vector<uint8_t> destination(640 * 480 * 4);
@@ -33,13 +27,15 @@ std::vector<uint32_t> baseline_copy(640 * 480);
 // Background holes in the top and bottom bands, as the real picture has them.
 void make_synthetic_pack() {
   std::memset(BackgroundImage, 0, background_image_size);
+  uint8_t* background_map = BackgroundImage + tga_header_size;
+  uint8_t* texture_map = TextureImage + tga_header_size;
   for (int i = 0; i < 256; ++i) {
-    BackgroundImage[18 + 3 * i + 0] = static_cast<uint8_t>(i);
-    BackgroundImage[18 + 3 * i + 1] = static_cast<uint8_t>(i == 1 ? 0xBE : i % 180);
-    BackgroundImage[18 + 3 * i + 2] = static_cast<uint8_t>(255 - i);
-    TextureImage[18 + 3 * i + 0] = static_cast<uint8_t>(i * 3);
-    TextureImage[18 + 3 * i + 1] = static_cast<uint8_t>(i);
-    TextureImage[18 + 3 * i + 2] = static_cast<uint8_t>(i * 7);
+    background_map[3 * i + 0] = static_cast<uint8_t>(i);
+    background_map[3 * i + 1] = static_cast<uint8_t>(i == 1 ? key_green : i % 180);
+    background_map[3 * i + 2] = static_cast<uint8_t>(255 - i);
+    texture_map[3 * i + 0] = static_cast<uint8_t>(i * 3);
+    texture_map[3 * i + 1] = static_cast<uint8_t>(i);
+    texture_map[3 * i + 2] = static_cast<uint8_t>(i * 7);
   }
   uint32_t seed = 12345;
   for (int s = 0; s < 480; ++s) {
@@ -48,10 +44,11 @@ void make_synthetic_pack() {
     for (int x = 0; x < 640; ++x) {
       seed = seed * 1103515245u + 12345u;
       bool hole = band && ((x / 16 + y / 12) % 3 != 0);
-      BackgroundImage[786 + 640 * s + x] = hole ? 1 : static_cast<uint8_t>(2 + (seed >> 24) % 200);
+      BackgroundImage[tga_indices_start + 640 * s + x] =
+          hole ? 1 : static_cast<uint8_t>(2 + (seed >> 24) % 200);
     }
   }
-  for (int i = 0; i < 65536; ++i) TextureImage[786 + i] = static_cast<uint8_t>((i >> 8) ^ i);
+  for (int i = 0; i < 65536; ++i) TextureImage[tga_indices_start + i] = static_cast<uint8_t>((i >> 8) ^ i);
   for (int r = 0; r < 9; ++r)
     for (int c = 0; c < 624; ++c) FontStrip[r * 640 + c] = (c % 13 < 12 && (r + c) % 3 != 0) ? 1 : 0;
 }

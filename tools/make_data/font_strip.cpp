@@ -4,18 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 
-int32_t glyph_cell(char ch) {
-  if (ch >= 'a' && ch <= 'z') return ch - 'a';
-  if (ch >= '0' && ch <= '9') return 26 + (ch - '0');
-  const char* others = "#!?-.@/";
-  for (int32_t i = 0; others[i] != 0; ++i)
-    if (ch == others[i]) return 36 + i;
-  const char* after_gap = ":_^)";
-  for (int32_t i = 0; after_gap[i] != 0; ++i)
-    if (ch == after_gap[i]) return 44 + i;
-  return -1;
-}
-
 namespace {
 
 [[noreturn]] void font_error(const std::string& path, int32_t line, const std::string& what) {
@@ -57,11 +45,11 @@ std::vector<uint8_t> make_font_strip(const std::string& font_path) {
       row = 0;
       continue;
     }
-    if (static_cast<int32_t>(line.size()) != glyph_cell_width)
+    if (static_cast<int32_t>(line.size()) != glyph_width)
       font_error(font_path, line_number, "a glyph row is 12 characters of '#' and '.'");
-    for (int32_t j = 0; j < glyph_cell_width; ++j) {
+    for (int32_t j = 0; j < glyph_width; ++j) {
       if (line[j] != '#' && line[j] != '.') font_error(font_path, line_number, "only '#' and '.'");
-      if (line[j] == '#') strip[row * font_strip_width + cell * glyph_cell_pitch + j] = 255;
+      if (line[j] == '#') strip[row * font_strip_width + cell * glyph_pitch + j] = 255;
     }
     if (++row == font_strip_height) cell = -1;
   }

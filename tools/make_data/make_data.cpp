@@ -24,8 +24,7 @@
 namespace {
 
 
-constexpr uint8_t key_green = 0xBE;  // the background's holes
-constexpr int32_t key_entry = 255;
+constexpr int32_t key_entry = 255;  // the colour map's entry of the holes
 
 [[noreturn]] void fail(const std::string& message) {
   std::fprintf(stderr, "make-data: %s\n", message.c_str());
@@ -70,7 +69,7 @@ void preview_truecolour(const std::string& path, const std::vector<uint8_t>& tga
   std::vector<uint32_t> pixels(640 * 480);
   for (int32_t s = 0; s < 480; ++s)
     for (int32_t x = 0; x < 640; ++x) {
-      const uint8_t* p = tga.data() + 18 + 3 * (640 * s + x);
+      const uint8_t* p = tga.data() + tga_header_size + 3 * (640 * s + x);
       pixels[(479 - s) * 640 + x] = frame_pixel(p[2], p[1], p[0]);
     }
   preview_png(path, pixels, 640, 480);

@@ -7,6 +7,7 @@
 // sums run in a fixed order.
 
 #include "tools/make_data/music_score.h"
+#include "assets/data_format.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,7 +28,6 @@ constexpr int rows_per_pattern = 64;
 constexpr int cell_bytes = 4;
 constexpr int pattern_bytes = rows_per_pattern * channel_count * cell_bytes;
 constexpr int sample_slots = 31;
-constexpr size_t module_limit = 38120;
 
 // Channels, in the order of the cells in a row.
 enum Channel { ch_kick, ch_perc, ch_bass, ch_pad_left, ch_pad_right, ch_lead, ch_echo, ch_arp };
@@ -621,8 +621,8 @@ std::vector<uint8_t> make_music_module() {
   for (const SampleData& s : samples)
     for (int8_t v : s.data) out.push_back(static_cast<uint8_t>(v));
 
-  if (out.size() > module_limit)
+  if (out.size() > music_module_size)
     score_error("module is " + std::to_string(out.size()) + " bytes, over " +
-                std::to_string(module_limit));
+                std::to_string(music_module_size));
   return out;
 }

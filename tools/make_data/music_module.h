@@ -1,6 +1,7 @@
 #pragma once
 // The intro's music: a tracker module composed from the score kept beside
-// this file, with synthesized samples. At most 38120 bytes.
+// this file, with synthesized samples. At most music_module_size bytes
+// (assets/data_format.h).
 #include <cstdint>
 #include <vector>
 

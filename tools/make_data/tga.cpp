@@ -1,5 +1,7 @@
 #include "tools/make_data/tga.h"
 
+#include "assets/data_format.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -158,9 +160,9 @@ IndexedImage reduce_colours(const Image& image, int32_t colours, const std::vect
 
 std::vector<uint8_t> truecolour_tga(const Image& image) {
   const size_t pixels = static_cast<size_t>(image.width) * image.height * 3;
-  std::vector<uint8_t> out(18 + pixels + 26, 0);
+  std::vector<uint8_t> out(tga_header_size + pixels + 26, 0);
   put_header(out, false, image.width, image.height);
-  size_t at = 18;
+  size_t at = tga_header_size;
   for (int32_t y = image.height - 1; y >= 0; --y) {
     for (int32_t x = 0; x < image.width; ++x) {
       const Rgb& p = image.at(x, y);
@@ -169,23 +171,24 @@ std::vector<uint8_t> truecolour_tga(const Image& image) {
       out[at++] = to_byte(p.r);
     }
   }
-  put_footer(out, 18 + pixels, 0);
+  put_footer(out, tga_header_size + pixels, 0);
   return out;
 }
 
 std::vector<uint8_t> colour_mapped_tga(const IndexedImage& image, bool extension, bool swap_red_blue) {
   const size_t pixels = static_cast<size_t>(image.width) * image.height;
-  const size_t image_end = 18 + 768 + pixels;
+  const size_t image_end = tga_indices_start + pixels;
   const size_t extension_size = 495;
   std::vector<uint8_t> out(image_end + (extension ? extension_size + 26 : 0), 0);
   put_header(out, true, image.width, image.height);
   for (int32_t e = 0; e < 256; ++e) {
     uint8_t red = image.map[e][0], green = image.map[e][1], blue = image.map[e][2];
-    out[18 + 3 * e] = swap_red_blue ? red : blue;
-    out[19 + 3 * e] = green;
-    out[20 + 3 * e] = swap_red_blue ? blue : red;
+    uint8_t* entry = out.data() + tga_header_size + 3 * e;
+    entry[0] = swap_red_blue ? red : blue;
+    entry[1] = green;
+    entry[2] = swap_red_blue ? blue : red;
   }
-  size_t at = 18 + 768;
+  size_t at = tga_indices_start;
   for (int32_t y = image.height - 1; y >= 0; --y) {
     std::memcpy(out.data() + at, image.index.data() + static_cast<size_t>(y) * image.width,
                 static_cast<size_t>(image.width));
