@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "intro/driver.h"
+#include "intro/process_end.h"
 
 uint8_t* BackgroundImage = nullptr;
 uint8_t* SpareBlock = nullptr;

@@ -3,6 +3,8 @@
 // every phase counts frames, one frame per display_present call.
 #include <cstdint>
 
+#include "intro/process_end.h"
+
 extern const char intro_title[];
 
 // The data file intro_main reads: "data.qvx" in the working directory. The
@@ -43,10 +45,3 @@ void exit_sequence();
 // Draws the bands of a 24-bit picture: the bottom `low` rows and the top
 // 479 - high rows, bottom band first.
 void draw_picture_bands(const uint8_t* picture, int32_t low, int32_t high);
-
-// Reports the message (standard error, and a message box where a display is
-// available), releases the music and ends the process with status 1.
-[[noreturn]] void fatal_exit(const char* message);
-
-// Stops the sound output and ends the process with the given status.
-[[noreturn]] void end_process(int status);

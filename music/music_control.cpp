@@ -1,7 +1,7 @@
 #include "music/music.h"
 
 #include "assets/data_pack.h"
-#include "intro/driver.h"
+#include "intro/process_end.h"
 #include "music/audio_layer.h"
 
 bool music_open() {

@@ -25,15 +25,14 @@ add_dependencies(music_capture_test intro-capture intro-capture-other-openmpt)
 gtest_discover_tests(music_capture_test PROPERTIES TIMEOUT 120)
 
 # The SDL layer itself, in process. The shared test support links the offline
-# layer, so the headless presenter and the runner are linked in directly; the
-# music library comes before the core, whose driver it calls.
+# layer, so the headless presenter and the runner are linked in directly.
 add_executable(music_sdl_test music_sdl_test.cpp support/run.cpp)
-target_link_libraries(music_sdl_test PRIVATE music_test_support qvx_music qvx_core
+target_link_libraries(music_sdl_test PRIVATE music_test_support qvx_core qvx_music
   qvx_headless_presenter GTest::gtest_main)
 gtest_discover_tests(music_sdl_test PROPERTIES TIMEOUT 60)
 
 add_executable(music_version_test music_version_test.cpp)
-target_link_libraries(music_version_test PRIVATE music_test_support qvx_music_other_sdl qvx_core
+target_link_libraries(music_version_test PRIVATE music_test_support qvx_core qvx_music_other_sdl
   qvx_headless_presenter GTest::gtest_main)
 gtest_discover_tests(music_version_test)
 
