@@ -14,12 +14,12 @@
 #endif
 
 // Rotozoom state; the composite resets the origin after every frame step.
-uint32_t roto_origin_u = 0;   // texture row of screen pixel (127, 128), 8.8 fixed point, wraps at 2^32
-uint32_t roto_origin_v = 0;   // texture column of that pixel, 8.8 fixed point, wraps at 2^32
-uint32_t roto_zoom = 0;       // 1/256 texel per screen pixel, bounces between 149 and 351
-int32_t roto_zoom_step = 0;   // -1 or +1, negated beyond 150..350
-uint8_t roto_angle = 0;       // 256 steps a turn, wraps
-int32_t roto_angle_step = 0;  // steps a frame step
+uint32_t roto_origin_u = 0;
+uint32_t roto_origin_v = 0;
+uint32_t roto_zoom = 0;
+int32_t roto_zoom_step = 0;
+uint8_t roto_angle = 0;
+int32_t roto_angle_step = 0;
 
 namespace {
 

@@ -3,12 +3,12 @@
 // background's key pixels (green byte 0xBE).
 #include <cstdint>
 
-extern uint32_t roto_origin_u;   // 8.8 fixed point, wraps at 2^32
-extern uint32_t roto_origin_v;   // 8.8 fixed point, wraps at 2^32
-extern uint32_t roto_zoom;       // screen pixel length in 1/256 texel, 149..351
-extern int32_t roto_zoom_step;   // -1 or +1
-extern uint8_t roto_angle;       // 256 steps a turn
-extern int32_t roto_angle_step;  // 1
+extern uint32_t roto_origin_u;   // texture row of screen pixel (127, 128), 8.8 fixed point, wraps at 2^32
+extern uint32_t roto_origin_v;   // texture column of that pixel, 8.8 fixed point, wraps at 2^32
+extern uint32_t roto_zoom;       // screen pixel length in 1/256 texel, bounces between 149 and 351
+extern int32_t roto_zoom_step;   // -1 or +1, negated beyond 150..350
+extern uint8_t roto_angle;       // 256 steps a turn, wraps
+extern int32_t roto_angle_step;  // steps a frame step: 1
 
 // Start values: origin (0x8000, 0), zoom 275 falling, angle 0 turning by 1.
 void init_rotozoom_state();

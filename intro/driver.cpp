@@ -99,6 +99,12 @@ void prepare_scene() {
   decode_indexed_images();
 }
 
+void prepare_show() {
+  init_text_pages();
+  opening_low = 250;
+  opening_high = 230;
+}
+
 int32_t intro_main() {
   allocate_blocks();
   load_data_pack(data_file_path);
@@ -106,9 +112,7 @@ int32_t intro_main() {
   if (!music_open()) return 1;
   if (display_open(intro_title, frame_width, frame_height) == 0) return 1;
   music_start_output();
-  init_text_pages();
-  opening_low = 250;
-  opening_high = 230;
+  prepare_show();
 
   fade_in();
   music_play();

@@ -31,6 +31,10 @@ int32_t intro_main();
 // the background and texture decoded.
 void prepare_scene();
 
+// The last start-up step, once the display and the sound output run: the
+// text pages and the opening's bands at their start values.
+void prepare_show();
+
 // The title picture's 256 fade-in frames, and its 60 opening frames over the scene.
 void fade_in();
 void opening();

@@ -3,9 +3,9 @@
 #include "assets/data_pack.h"
 #include "assets/images.h"
 
-uint32_t highlight_colour = 0;  // ink between "[" and "]"
-uint32_t normal_colour = 0;     // ink of all other text
-uint32_t current_colour = 0;    // the ink in use; only "[" and "]" change it
+uint32_t highlight_colour = 0;
+uint32_t normal_colour = 0;
+uint32_t current_colour = 0;
 
 namespace {
 

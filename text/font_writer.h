@@ -2,9 +2,10 @@
 // One row of bitmap text into the Frame, with "[" and "]" switching the ink.
 #include <cstdint>
 
-extern uint32_t highlight_colour;  // blue 0x29, green 0x10, red 0xF5
-extern uint32_t normal_colour;     // black
-extern uint32_t current_colour;    // carries over between rows and frames
+extern uint32_t highlight_colour;  // ink between "[" and "]": blue 0x29, green 0x10, red 0xF5
+extern uint32_t normal_colour;     // ink of all other text: black
+extern uint32_t current_colour;    // the ink in use; only "[" and "]" change it, and it
+                                   // carries over between rows and frames
 
 void init_text_colours();
 // Stores colour at column x of row y; the caller keeps (x, y) inside the Frame.

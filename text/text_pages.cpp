@@ -3,9 +3,9 @@
 #include "text/font_writer.h"
 #include "text/text_table.h"
 
-int32_t page_row = 0;      // 0, 14, ..., 196
-int32_t text_x = -500;     // pixels, -500..10 in steps of 10
-int32_t page_frames = 0;   // 0..500; 500 turns the page
+int32_t page_row = 0;
+int32_t text_x = 0;
+int32_t page_frames = 0;
 
 namespace {
 

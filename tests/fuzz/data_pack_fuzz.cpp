@@ -37,7 +37,6 @@
 #include "music/audio_layer.h"
 #include "music/music.h"
 #include "music/module_player.h"
-#include "text/text_pages.h"
 
 namespace {
 
@@ -123,9 +122,7 @@ bool start_up() {
   prepare_scene();
   audio_load_module(MusicModule, music_module_size);
   audio_start();
-  init_text_pages();
-  opening_low = 250;
-  opening_high = 230;
+  prepare_show();
   return true;
 }
 

@@ -65,8 +65,8 @@ void start_up(const char* pack_path) {
     std::printf("data: synthetic\n");
   }
   prepare_scene();
+  prepare_show();
   snake_x = 480;  // the snake in place, as it is after the opening
-  init_text_pages();
   // Bring the text onto the screen: a page at rest.
   page_frames = 100;
   text_x = 10;
