@@ -6,6 +6,6 @@ target_link_libraries(data_file_test PRIVATE qvx_core qvx_test_support GTest::gt
 target_compile_definitions(data_file_test PRIVATE
   QVX_DATA_FILE="${CMAKE_BINARY_DIR}/data.qvx"
   QVX_MAKE_DATA="$<TARGET_FILE:make-data>"
-  QVX_FONT_ART="${CMAKE_SOURCE_DIR}/tools/make_data/font.txt")
+  QVX_FONT_ART="${CMAKE_SOURCE_DIR}/data/font.txt")
 add_dependencies(data_file_test data_file make-data)
 gtest_discover_tests(data_file_test)

@@ -1,6 +1,6 @@
 // The intro's music as the player will meet it: read by libopenmpt from the
 // MusicModule block (the module followed by zeros), played on in a loop.
-#include "tools/make_data/music_module.h"
+#include "data/music_module.h"
 
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>

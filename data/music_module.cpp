@@ -1,4 +1,4 @@
-#include "tools/make_data/music_module.h"
+#include "data/music_module.h"
 
 // Builds the intro's music as an eight-channel tracker module ("8CHN": the
 // ProTracker layout with eight four-byte cells a row). The notes come from
@@ -6,7 +6,7 @@
 // clock or the machine: the noise comes from a seeded generator and all the
 // sums run in a fixed order.
 
-#include "tools/make_data/music_score.h"
+#include "data/music_score.h"
 #include "assets/data_format.h"
 
 #include <algorithm>

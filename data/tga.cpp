@@ -1,4 +1,4 @@
-#include "tools/make_data/tga.h"
+#include "data/tga.h"
 
 #include "assets/data_format.h"
 

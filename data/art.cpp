@@ -1,4 +1,4 @@
-#include "tools/make_data/art.h"
+#include "data/art.h"
 
 #include <cmath>
 

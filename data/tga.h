@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/make_data/art.h"
+#include "data/art.h"
 
 // A colour-mapped picture: 256 map entries and one index a pixel, rows top to bottom.
 struct IndexedImage {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/make_data/font_strip.h"
-#include "tools/make_data/icons.h"
-#include "tools/make_data/music_module.h"
-#include "tools/make_data/pictures.h"
-#include "tools/make_data/tga.h"
+#include "data/font_strip.h"
+#include "data/icons.h"
+#include "data/music_module.h"
+#include "data/pictures.h"
+#include "data/tga.h"
 #include "assets/data_pack.h"
 #include "tools/png_io.h"
 

@@ -1,8 +1,8 @@
 // The running scene's frame and the rotozoom's texture.
 #include <cmath>
 
-#include "tools/make_data/big_letters.h"
-#include "tools/make_data/pictures.h"
+#include "data/big_letters.h"
+#include "data/pictures.h"
 
 namespace {
 

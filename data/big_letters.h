@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/make_data/art.h"
+#include "data/art.h"
 
 // One line of large letters on the screen.
 struct Lettering {

@@ -1,4 +1,4 @@
-#include "tools/make_data/big_letters.h"
+#include "data/big_letters.h"
 
 #include <algorithm>
 #include <cmath>

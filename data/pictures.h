@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/make_data/art.h"
+#include "data/art.h"
 
 Image paint_title_picture();
 Image paint_closing_picture();

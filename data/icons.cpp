@@ -1,4 +1,4 @@
-#include "tools/make_data/icons.h"
+#include "data/icons.h"
 
 #include <algorithm>
 

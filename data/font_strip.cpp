@@ -1,4 +1,4 @@
-#include "tools/make_data/font_strip.h"
+#include "data/font_strip.h"
 
 #include <cstdio>
 #include <cstdlib>

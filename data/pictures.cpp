@@ -1,8 +1,8 @@
-#include "tools/make_data/pictures.h"
+#include "data/pictures.h"
 
 #include <cmath>
 
-#include "tools/make_data/big_letters.h"
+#include "data/big_letters.h"
 
 namespace {
 
