@@ -17,6 +17,7 @@
 #include "effects/snake.h"
 #include "effects/trig_tables.h"
 #include "intro/driver.h"
+#include "tests/support/rotozoom_model.h"
 
 namespace {
 
@@ -47,27 +48,13 @@ struct Model {
     if (inside(x, y)) at(x, y) = bytes_of(colour);
   }
 
-  // floor(entry x zoom / 256) reduced modulo 2^32.
-  static int64_t step_of(int64_t entry, int64_t zoom) {
-    const int64_t product = entry * zoom;
-    return product >= 0 ? product / 256 : -((-product + 255) / 256);
-  }
-
   void rotozoom() {
     snake_angle = (snake_angle + 1) % 256;
-    const int64_t a = angle % 256;
-    const int64_t du_x = step_of(cos256[a], zoom), dv_x = step_of(sin128[a], zoom);
-    const int64_t du_y = step_of(cos256_shifted[a], zoom), dv_y = step_of(sin256_shifted[a], zoom);
     for (int64_t y = 0; y < 480; ++y) {
       if (y >= 180 && y < 420) continue;
-      const int64_t plane_row = y < 180 ? y : y - 240;
       for (int64_t x = 0; x < 640; ++x) {
         if (y < 180 && !key(x, y)) continue;
-        const int64_t u = origin_u + (x - 127) * du_x + (plane_row - 128) * du_y;
-        const int64_t v = origin_v + (x - 127) * dv_x + (plane_row - 128) * dv_y;
-        const int64_t row = (u & 0xFFFF) >> 8;  // two's complement: u modulo 65536
-        const int64_t column = (v & 0xFFFF) >> 8;
-        at(x, y) = texture[row * 256 + column];
+        at(x, y) = texture[rotozoom_model_texel(origin_u, origin_v, zoom, angle, x, y)];
       }
     }
     angle = (angle + 1) % 256;

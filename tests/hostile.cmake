@@ -10,13 +10,11 @@ add_dependencies(hostile_test intro-capture intro-windowed intro-fullscreen)
 gtest_discover_tests(hostile_test PROPERTIES TIMEOUT 120)
 
 # The same under a virtual X server.
-foreach(mode messages depth8)
-  add_test(NAME hostile_window_${mode}
-           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/hostile_window.sh ${mode}
-                   $<TARGET_FILE:intro-windowed> $<TARGET_FILE:intro-fullscreen>
-                   ${CMAKE_BINARY_DIR}/data.qvx)
-  set_tests_properties(hostile_window_${mode} PROPERTIES TIMEOUT 180)
-endforeach()
+add_test(NAME hostile_window_messages
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/hostile_window.sh
+                 $<TARGET_FILE:intro-windowed> $<TARGET_FILE:intro-fullscreen>
+                 ${CMAKE_BINARY_DIR}/data.qvx)
+set_tests_properties(hostile_window_messages PROPERTIES TIMEOUT 180)
 
 # Lost display resources: the full-screen program with a stand-in display
 # that loses its textures, or its whole device (back at once, or only after

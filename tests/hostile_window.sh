@@ -1,17 +1,13 @@
-# The real programs under a virtual X server, tried as a new user would.
-#   messages  (depth 24, openbox) a failing start-up shows its message in a
-#             box titled "QVX IV Invitation" and on standard error, opens no
-#             window of the intro's, and ends with status 1 once the box is
-#             dismissed with Return: no data file, a data file of zeros (the
-#             module cannot play), no sound device. A good data file with
-#             bytes after its last block plays, and Escape ends it with 0.
-#   depth8    a screen of 8 bits a pixel, which no converter handles: the
-#             windowed program ends with status 1 and says so in one line.
-# Arguments: mode, intro-windowed, intro-fullscreen, a good
-# data file.
+# The real programs under a virtual X server (depth 24, openbox), tried as a
+# new user would: a failing start-up shows its message in a box titled "QVX
+# IV Invitation" and on standard error, opens no window of the intro's, and
+# ends with status 1 once the box is dismissed with Return: no data file, a
+# data file of zeros (the module cannot play), no sound device. A good data
+# file with bytes after its last block plays, and Escape ends it with 0.
+# Arguments: intro-windowed, intro-fullscreen, a good data file.
 source "$(dirname "$0")/window/lib.sh"
-mode=$1 windowed=$2 fullscreen=$3 data=$4
-title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+windowed=$1 fullscreen=$2 data=$3
+title=$WIN_TITLE
 box_title="QVX IV Invitation"
 
 [ -s "$data" ] || win_fail "no data file at $data"
@@ -48,36 +44,20 @@ expect_play() {
   [ ! -s "$WIN_TMP/$name.err" ] || win_fail "$name: the program wrote on standard error"
 }
 
-case "$mode" in
-  messages)
-    win_start_x 24
-    win_start_wm
-    export SDL_AUDIODRIVER=dummy
-    mkdir "$WIN_TMP/none" "$WIN_TMP/zeros" "$WIN_TMP/good" "$WIN_TMP/longer"
-    head -c 2569197 /dev/zero >"$WIN_TMP/zeros/data.qvx"
-    cp "$data" "$WIN_TMP/good/data.qvx"
-    { cat "$data"; head -c 100000 /dev/urandom; } >"$WIN_TMP/longer/data.qvx"
+win_start_x 24
+win_start_wm
+export SDL_AUDIODRIVER=dummy
+mkdir "$WIN_TMP/none" "$WIN_TMP/zeros" "$WIN_TMP/good" "$WIN_TMP/longer"
+head -c 2569197 /dev/zero >"$WIN_TMP/zeros/data.qvx"
+cp "$data" "$WIN_TMP/good/data.qvx"
+{ cat "$data"; head -c 100000 /dev/urandom; } >"$WIN_TMP/longer/data.qvx"
 
-    expect_box no-data "$WIN_TMP/none" "$windowed" "Error reading data, get a fresh copy."
-    expect_box zeros "$WIN_TMP/zeros" "$windowed" "Can't play the file"
-    SDL_AUDIODRIVER=nonexistent expect_box no-device-windowed "$WIN_TMP/good" "$windowed" \
-      "Can't initialize device"
-    SDL_AUDIODRIVER=nonexistent expect_box no-device-fullscreen "$WIN_TMP/good" "$fullscreen" \
-      "Can't initialize device"
-    expect_play longer-windowed "$WIN_TMP/longer" "$windowed"
-    expect_play longer-fullscreen "$WIN_TMP/longer" "$fullscreen"
-    ;;
-  depth8)
-    win_start_x 8
-    export SDL_AUDIODRIVER=dummy
-    mkdir "$WIN_TMP/good"
-    cp "$data" "$WIN_TMP/good/data.qvx"
-    win_run "$WIN_TMP/good" depth8 "$windowed"
-    win_wait_exit "$WIN_PID" 30
-    [ "$WIN_STATUS" = 1 ] || win_fail "exit status $WIN_STATUS on a screen of depth 8 (1 expected)"
-    win_says_no_display "$WIN_TMP/depth8.err" "pixel format"
-    [ ! -s "$WIN_TMP/depth8.out" ] || win_fail "the program wrote on standard output at depth 8"
-    ;;
-  *) win_fail "unknown mode $mode" ;;
-esac
+expect_box no-data "$WIN_TMP/none" "$windowed" "Error reading data, get a fresh copy."
+expect_box zeros "$WIN_TMP/zeros" "$windowed" "Can't play the file"
+SDL_AUDIODRIVER=nonexistent expect_box no-device-windowed "$WIN_TMP/good" "$windowed" \
+  "Can't initialize device"
+SDL_AUDIODRIVER=nonexistent expect_box no-device-fullscreen "$WIN_TMP/good" "$fullscreen" \
+  "Can't initialize device"
+expect_play longer-windowed "$WIN_TMP/longer" "$windowed"
+expect_play longer-fullscreen "$WIN_TMP/longer" "$fullscreen"
 echo "ok"

@@ -8,7 +8,7 @@
 # built for another SDL version.
 source "$(dirname "$0")/window/lib.sh"
 intro=$1 make_data=$2 other_version=$3
-title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+title=$WIN_TITLE
 rate=44100
 
 win_setup

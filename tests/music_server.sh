@@ -9,7 +9,7 @@
 # Arguments: intro-windowed, music-test-data, intro-capture.
 source "$(dirname "$0")/window/lib.sh"
 intro=$1 make_data=$2 capture=$3
-title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+title=$WIN_TITLE
 rate=44100
 
 command -v pulseaudio >/dev/null && command -v parec >/dev/null ||

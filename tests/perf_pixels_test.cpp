@@ -16,6 +16,7 @@
 #include "effects/animation.h"
 #include "effects/rotozoom.h"
 #include "effects/trig_tables.h"
+#include "tests/support/rotozoom_model.h"
 
 namespace {
 
@@ -24,27 +25,13 @@ std::vector<uint32_t> model_frame(pixel_count);
 
 bool is_key(uint32_t pixel) { return ((pixel >> 8) & 0xFF) == 0xBE; }
 
-uint32_t step_of(int32_t entry, uint32_t zoom) {
-  return static_cast<uint32_t>(static_cast<int32_t>(static_cast<uint32_t>(entry) * zoom) >> 8);
-}
-
-// The rotozoom in closed form: pixel (x, y) samples the origin plus
-// (x - 127) steps along the row and (y - 128) steps down, the lower band as
-// if it lay under row 179.
 void model_rotozoom(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t angle) {
-  const uint32_t a = angle & 0xFF;
-  const uint32_t du_x = step_of(cos256[a], zoom), dv_x = step_of(sin128[a], zoom);
-  const uint32_t du_y = step_of(cos256_shifted[a], zoom), dv_y = step_of(sin256_shifted[a], zoom);
   for (int32_t y = 0; y < frame_height; ++y) {
     if (y >= 180 && y < 420) continue;
-    const uint32_t plane_y = static_cast<uint32_t>((y < 180 ? y : y - 240) - 128);
     for (int32_t x = 0; x < frame_width; ++x) {
       const int32_t i = y * frame_width + x;
       if (y < 180 && !is_key(Background[i])) continue;
-      const uint32_t plane_x = static_cast<uint32_t>(x - 127);
-      const uint32_t u = origin_u + plane_x * du_x + plane_y * du_y;
-      const uint32_t v = origin_v + plane_x * dv_x + plane_y * dv_y;
-      model_frame[i] = Texture[((u >> 8) & 0xFF) * 256 + ((v >> 8) & 0xFF)];
+      model_frame[i] = Texture[rotozoom_model_texel(origin_u, origin_v, zoom, angle, x, y)];
     }
   }
 }

@@ -7,7 +7,7 @@
 # window-tool, the shim library.
 source "$(dirname "$0")/window/lib.sh"
 kind=$1 intro=$2 tool=$3 shim=$4
-title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+title=$WIN_TITLE
 
 win_setup
 win_start_x 24

@@ -6,7 +6,7 @@
 # libexec, data, man) as GNUInstallDirs names them, and the version.
 source "$(dirname "$0")/../window/lib.sh"
 build=$1 bindir=$2 libexecdir=$3 datadir=$4 version=$6
-title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+title=$WIN_TITLE
 
 win_setup
 prefix=$WIN_TMP/prefix

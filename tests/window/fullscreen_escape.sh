@@ -7,7 +7,7 @@
 # window manager.
 source "$(dirname "$0")/lib.sh"
 intro=$1 tool=$2 depth=$3 size=${4:-640x480} manager=${5:-openbox}
-title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+title=$WIN_TITLE
 
 win_setup
 win_start_x "$depth" "$size"

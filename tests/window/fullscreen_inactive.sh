@@ -8,7 +8,7 @@
 # Arguments: intro-fullscreen, window-tool.
 source "$(dirname "$0")/lib.sh"
 intro=$1 tool=$2
-title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+title=$WIN_TITLE
 
 win_setup
 "$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"

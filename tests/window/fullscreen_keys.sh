@@ -5,7 +5,7 @@
 # Arguments: intro-fullscreen, window-tool.
 source "$(dirname "$0")/lib.sh"
 intro=$1 tool=$2
-title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+title=$WIN_TITLE
 
 win_setup
 win_start_x 24

@@ -56,6 +56,9 @@
 # to the end of the process; that is not ours to free.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
+# The intro window's title (intro_title), which the tests find it by.
+WIN_TITLE=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+
 WIN_PIDS=()
 WIN_TMP=""
 WIN_PID=""

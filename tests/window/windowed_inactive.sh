@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/windowed_lib.sh"
 intro=$1 tool=$2 check=$3 capture=$4
-title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+title=$WIN_TITLE
 
 win_setup
 win_start_x 24 1280x1024

@@ -55,7 +55,7 @@ ww_open() {
   ww_data "$tool" "$capture"
   export SDL_AUDIODRIVER=dummy
   win_run "$WIN_TMP" intro "$intro"
-  win_find_window " ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+  win_find_window "$WIN_TITLE"
   ww_extents "$WIN_WINDOW"
 }
 

@@ -12,7 +12,7 @@ seconds=${2:-20}
 source "$root/tests/window/lib.sh"
 source "$root/tests/window/windowed_lib.sh"
 export SDL_AUDIODRIVER=dummy
-title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+title=$WIN_TITLE
 ticks_per_second=$(getconf CLK_TCK)
 
 # CPU ticks (user and system) the process has used so far.

@@ -10,7 +10,7 @@
 cd "$(dirname "$0")/../.."
 source tests/window/lib.sh
 repo=$(pwd)
-title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+title=$WIN_TITLE
 app=party.qvx.Invitation
 
 missing=()

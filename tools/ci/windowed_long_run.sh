@@ -9,7 +9,7 @@ source "$(dirname "$0")/../../tests/window/lib.sh"
 build_dir=$(cd "${1:?usage: windowed_long_run.sh BUILD_DIR [SECONDS]}" && pwd)
 seconds=${2:-300}
 margin_kb=1024
-title=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+title=$WIN_TITLE
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null; }
 
