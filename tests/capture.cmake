@@ -17,3 +17,13 @@ target_compile_definitions(capture_cli_test PRIVATE
   QVX_CAPTURE_INSTALLED="$<TARGET_FILE:intro-capture-installed-data>"
   QVX_INSTALLED_DATA="${CMAKE_CURRENT_BINARY_DIR}/installed/data.qvx")
 add_dependencies(capture_cli_test intro-capture-installed-data)
+
+# --video decoded back with FFmpeg's libraries, on the generated data file.
+add_executable(capture_video_test capture_video_test.cpp)
+target_link_libraries(capture_video_test PRIVATE music_test_support qvx_test_support
+  PkgConfig::FFMPEG GTest::gtest_main)
+target_compile_definitions(capture_video_test PRIVATE
+  QVX_CAPTURE="$<TARGET_FILE:intro-capture>"
+  QVX_DATA_FILE="${CMAKE_BINARY_DIR}/data.qvx")
+add_dependencies(capture_video_test intro-capture data_file)
+gtest_discover_tests(capture_video_test PROPERTIES TIMEOUT 300)

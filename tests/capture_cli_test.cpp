@@ -75,31 +75,45 @@ TEST_P(CaptureBadArguments, OneLineStatusTwoAndNothingWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CaptureBadArguments,
-    testing::Values(BadArguments{{"--bogus"}, "unknown option --bogus"},
-                    BadArguments{{"--bogus=1"}, "unknown option --bogus"},
-                    BadArguments{{"-x"}, "unknown option -x"},
-                    BadArguments{{"frames"}, "unexpected argument frames"},
-                    BadArguments{{"--frames"}, "--frames needs a value"},
-                    BadArguments{{"--frames", "5-3"}, "--frames needs a list"},
-                    BadArguments{{"--frames", "x"}, "not 'x'"},
-                    BadArguments{{"--frames", "1,,2"}, "--frames needs a list"},
-                    BadArguments{{"--frames=1-99999999999999"}, "from 1 to 10000000"},
-                    BadArguments{{"--frames", "1-100001"}, "at most 100000"},
-                    BadArguments{{"--frames", "1-60000,70000-110000"}, "at most 100000"},
-                    BadArguments{{"--last", "0"},
-                                 "--last needs a frame number from 1 to 10000000, not '0'"},
-                    BadArguments{{"--last", "9223372036854775807"}, "from 1 to 10000000"},
-                    BadArguments{{"--last", "99999999999999999999999"}, "from 1 to 10000000"},
-                    BadArguments{{"--last", "+5"}, "not '+5'"},
-                    BadArguments{{"--escape-at", "-4"}, "--escape-at needs a frame number"},
-                    BadArguments{{"--close-at="}, "--close-at needs a frame number"},
-                    BadArguments{{"--out", ""}, "--out needs a folder"},
-                    BadArguments{{"--text=1"}, "--text takes no value"},
-                    BadArguments{{"--help=yes"}, "--help takes no value"},
-                    BadArguments{{"--frames", "1", "--out", "file"}, "file is not a folder"},
-                    BadArguments{{"--frames", "1", "--out", "file/frames"}, "file is not a folder"},
-                    BadArguments{{"--wav", "missing/sound.wav", "--last", "5"},
-                                 "cannot write missing/sound.wav"}));
+    testing::Values(
+        BadArguments{{"--bogus"}, "unknown option --bogus"},
+        BadArguments{{"--bogus=1"}, "unknown option --bogus"},
+        BadArguments{{"-x"}, "unknown option -x"},
+        BadArguments{{"frames"}, "unexpected argument frames"},
+        BadArguments{{"--frames"}, "--frames needs a value"},
+        BadArguments{{"--frames", "5-3"}, "--frames needs a list"},
+        BadArguments{{"--frames", "x"}, "not 'x'"},
+        BadArguments{{"--frames", "1,,2"}, "--frames needs a list"},
+        BadArguments{{"--frames=1-99999999999999"}, "from 1 to 10000000"},
+        BadArguments{{"--frames", "1-100001"}, "at most 100000"},
+        BadArguments{{"--frames", "1-60000,70000-110000"}, "at most 100000"},
+        BadArguments{{"--last", "0"}, "--last needs a frame number from 1 to 10000000, not '0'"},
+        BadArguments{{"--last", "9223372036854775807"}, "from 1 to 10000000"},
+        BadArguments{{"--last", "99999999999999999999999"}, "from 1 to 10000000"},
+        BadArguments{{"--last", "+5"}, "not '+5'"},
+        BadArguments{{"--escape-at", "-4"}, "--escape-at needs a frame number"},
+        BadArguments{{"--close-at="}, "--close-at needs a frame number"},
+        BadArguments{{"--out", ""}, "--out needs a folder"},
+        BadArguments{{"--text=1"}, "--text takes no value"},
+        BadArguments{{"--help=yes"}, "--help takes no value"},
+        BadArguments{{"--frames", "1", "--out", "file"}, "file is not a folder"},
+        BadArguments{{"--frames", "1", "--out", "file/frames"}, "file is not a folder"},
+        BadArguments{{"--wav", "missing/sound.wav", "--last", "5"},
+                     "cannot write missing/sound.wav"},
+        BadArguments{{"--video", "show.avi"}, "--video needs a name ending in .mp4, .mkv or .webm"},
+        BadArguments{{"--video", "mp4"}, "--video needs a name ending in .mp4, .mkv or .webm"},
+        BadArguments{{"--video", "missing/show.mkv"}, "cannot write missing/show.mkv"},
+        BadArguments{{"--video", "show.mkv", "--scale", "7"},
+                     "--scale needs a whole number from 1 to 6"},
+        BadArguments{{"--video", "show.mkv", "--scale", "0"}, "not '0'"},
+        BadArguments{{"--video", "show.mp4", "--size", "1919x1080"}, "--size needs WxH, both even"},
+        BadArguments{{"--video", "show.mp4", "--size", "320x240"}, "--size needs WxH"},
+        BadArguments{{"--video", "show.mp4", "--size", "1920"}, "--size needs WxH"},
+        BadArguments{{"--video", "show.mp4", "--size", "8000x4320"}, "to 7680x4320"},
+        BadArguments{{"--video", "show.mp4", "--scale", "2", "--size", "1920x1080"},
+                     "--scale and --size cannot be given together"},
+        BadArguments{{"--scale", "2"}, "--scale needs --video"},
+        BadArguments{{"--size", "1920x1080"}, "--size needs --video"}));
 
 TEST(CaptureCommandLine, NoArgumentsPrintsTheUsageWithStatusTwo) {
   std::string dir = run_folder();
@@ -161,37 +175,54 @@ TEST(CaptureNothingHalfWritten, AFailedStartLeavesNoSoundFile) {
   EXPECT_EQ(folder_names(dir), std::set<std::string>{});
 }
 
-TEST(CaptureNothingHalfWritten, AWriteFailureEndsWithStatusOneAndLeavesNoSoundFile) {
-  // A file size limit of 64 KiB: the sound (2,940 bytes a frame) fails after
-  // about 22 frames, as on a full disk.
-  std::string dir = run_folder();
-  RunResult r = run_program({"/bin/bash", "-c", "ulimit -f 64; trap '' XFSZ; exec \"$0\" \"$@\"",
-                             capture, "--wav", "sound.wav", "--frames", "2", "--last", "400"},
-                            dir);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.errors.find("intro-capture: cannot write sound.wav: File too large"),
-            std::string::npos)
-      << r.errors;
-  EXPECT_EQ(folder_names(dir), (std::set<std::string>{"data.qvx", "file", "frame-000002.png"}));
+TEST(CaptureNothingHalfWritten, AWriteFailureEndsWithStatusOneAndLeavesNoFile) {
+  // A file size limit of 64 KiB fails the write as a full disk would: the
+  // sound (2,940 bytes a frame) after about 22 frames, the video later.
+  for (const std::vector<std::string>& file :
+       std::vector<std::vector<std::string>>{{"--wav", "sound.wav"}, {"--video", "show.mkv"}}) {
+    std::string dir = run_folder();
+    RunResult r = run_program({"/bin/bash", "-c", "ulimit -f 64; trap '' XFSZ; exec \"$0\" \"$@\"",
+                               capture, file[0], file[1], "--frames", "2", "--last", "2000"},
+                              dir);
+    EXPECT_EQ(r.status, 1) << file[1];
+    EXPECT_NE(r.errors.find("intro-capture: cannot write " + file[1] + ": "), std::string::npos)
+        << r.errors;
+    EXPECT_EQ(folder_names(dir), (std::set<std::string>{"data.qvx", "file", "frame-000002.png"}));
+  }
 }
 
-TEST(CaptureNothingHalfWritten, SigintRemovesTheTemporaryFiles) {
+TEST(CaptureCommandLine, SoundAloneHoldsTheWholeInvitationOnce) {
+  // Escape on the frame after the fifteenth page has slid out (316 frames of
+  // fade-in and opening, 14 pages of 500 frames, 491 frames of the last),
+  // then the 300 frames of the exit sequence.
+  std::string dir = run_folder();
+  RunResult r = run_capture({"--wav", "sound.wav"}, dir);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  struct stat info {};
+  ASSERT_EQ(stat((dir + "/sound.wav").c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, 44 + 2940 * (316 + 7000 + 491 + 1 + 300));
+}
+
+TEST(CaptureNothingHalfWritten, SigintInTheMiddleLeavesNoFile) {
   std::string dir = run_folder();
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
-    execl(capture.c_str(), capture.c_str(), "--wav", "sound.wav", "--last", "1000000", nullptr);
+    execl(capture.c_str(), capture.c_str(), "--wav", "sound.wav", "--video", "show.mkv", "--last",
+          "1000000", nullptr);
     _exit(127);
   }
   ASSERT_GT(pid, 0);
-  // Wait until the sound is being written under its temporary name.
-  bool writing = false;
-  for (int i = 0; i < 500 && !writing; ++i) {
+  // Wait until the sound and the video are being written under their
+  // temporary names.
+  int writing = 0;
+  for (int i = 0; i < 500 && writing < 2; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    writing = 0;
     for (const std::string& name : folder_names(dir))
-      if (name.rfind(".sound.wav.", 0) == 0) writing = true;
+      if (name.rfind(".sound.wav.", 0) == 0 || name.rfind(".show.mkv.", 0) == 0) ++writing;
   }
-  EXPECT_TRUE(writing);
+  EXPECT_EQ(writing, 2);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   kill(pid, SIGINT);
   int status = 0;

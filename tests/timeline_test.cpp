@@ -20,22 +20,8 @@ struct Capture {
   std::string dir;
   RunResult result;
 
-  std::string frame_path(int64_t n) const {
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(n));
-    return dir + name;
-  }
-  bool has_frame(int64_t n) const { return file_exists(frame_path(n)); }
-  std::vector<uint32_t> frame(int64_t n) const {
-    std::vector<uint32_t> pixels;
-    int32_t w = 0;
-    int32_t h = 0;
-    EXPECT_TRUE(read_png(frame_path(n), pixels, w, h)) << "frame " << n;
-    EXPECT_EQ(w, width);
-    EXPECT_EQ(h, height);
-    pixels.resize(static_cast<size_t>(width) * height);
-    return pixels;
-  }
+  bool has_frame(int64_t n) const { return file_exists(capture_frame_path(dir, n)); }
+  std::vector<uint32_t> frame(int64_t n) const { return read_capture_frame(dir, n); }
 };
 
 Capture capture(const std::vector<std::string>& options,

@@ -15,16 +15,22 @@
 #include "tools/capture/capture_options.h"
 #include "tools/capture/capture_output.h"
 #include "tools/capture/capture_progress.h"
+#include "tools/capture/capture_video.h"
 
 namespace {
 
 const char usage[] =
     "usage: intro-capture [--frames LIST] [--out DIR] [--wav FILE] [--data FILE]\n"
+    "                     [--video FILE [--scale N | --size WxH]]\n"
     "                     [--escape-at N] [--close-at N] [--last N] [--quiet]\n"
     "       intro-capture --text | --help\n"
     "  --frames LIST  frames to write as DIR/frame-NNNNNN.png, e.g. 1,127-128,300\n"
     "  --out DIR      where the frames go, made if missing (default: the working directory)\n"
     "  --wav FILE     the sound of the run as 44100 Hz 16-bit stereo WAV\n"
+    "  --video FILE   the run as a video with its sound: .mp4 (H.264, AAC),\n"
+    "                 .mkv (lossless FFV1, FLAC) or .webm (VP9, Opus)\n"
+    "  --scale N      video pixels a side for each frame pixel, 1 to 6 (default 1)\n"
+    "  --size WxH     the video's size: the largest whole scale that fits, centred\n"
     "  --data FILE    the data file (default: ./data.qvx, else the installed one)\n"
     "  --escape-at N  frame N's pump delivers an Escape (repeatable)\n"
     "  --close-at N   frame N's pump delivers a window close\n"
@@ -33,9 +39,9 @@ const char usage[] =
     "  --text         print the invitation text rows and exit\n"
     "  --help         print this and exit\n"
     "Frame numbers run from 1 to 10000000. Without --escape-at, --close-at or\n"
-    "--last, a run with --wav holds the whole invitation once and its ending;\n"
-    "otherwise it ends at the last frame of --frames. Options take their value as\n"
-    "the next argument or after '=' (--last=600).\n";
+    "--last, a run with --wav or --video holds the whole invitation once and its\n"
+    "ending; otherwise it ends at the last frame of --frames. Options take their\n"
+    "value as the next argument or after '=' (--last=600).\n";
 
 void print_text_rows() {
   for (int32_t i = 0; i < text_shown_rows; ++i) {
@@ -94,6 +100,14 @@ int main(int argc, char** argv) {
     std::string temp = output_begin(wav);
     if (temp.empty() || !capture_audio_open(temp.c_str()))
       refuse("cannot write " + wav + ": " + std::strerror(errno));
+  }
+  const std::string& video = capture_options.video_path;
+  if (!video.empty()) {
+    std::string temp = output_begin(video);
+    if (temp.empty()) refuse("cannot write " + video + ": " + std::strerror(errno));
+    VideoGeometry g = video_geometry(capture_options.scale, capture_options.size_width,
+                                     capture_options.size_height);
+    if (!video_open(video, temp, g, error)) refuse(error);
   }
   progress_start(capture_options.planned_calls, isatty(2) != 0 && !capture_options.quiet);
   end_process(intro_main());

@@ -8,6 +8,7 @@
 
 #include "intro/driver.h"
 #include "text/text_pages.h"
+#include "tools/capture/capture_video.h"
 
 CaptureOptions capture_options;
 
@@ -137,6 +138,10 @@ bool check_together(const CaptureOptions& o, std::string& error) {
   if (png_frame_count(o) > most_png_frames) {
     error = "--frames asks for " + std::to_string(png_frame_count(o)) + " PNG files; at most " +
             std::to_string(most_png_frames) + " in one run";
+    return false;
+  }
+  if (!o.video_path.empty() && !video_name_known(o.video_path)) {
+    error = "--video needs a name ending in " + std::string(video_extensions);
     return false;
   }
   if (o.scale != 0 && o.size_width != 0) {

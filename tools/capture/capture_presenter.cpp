@@ -1,6 +1,8 @@
 // The capture presenter: a scripted message pump and a "display" that writes
 // the frames asked for as PNG files and hands each call's picture and sound
 // to the files being written.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,11 +13,13 @@
 #include "tools/capture/capture_options.h"
 #include "tools/capture/capture_output.h"
 #include "tools/capture/capture_progress.h"
+#include "tools/capture/capture_video.h"
 #include "tools/png_io.h"
 
 namespace {
 
-int64_t call_count = 0;  // display_present calls so far
+int64_t call_count = 0;     // display_present calls so far
+bool exit_started = false;  // an Escape has started the exit sequence
 int32_t frame_width_in_use = 0;
 int32_t frame_height_in_use = 0;
 bool run_failed = false;  // a fatal message was reported: nothing gets its name
@@ -49,12 +53,34 @@ void write_frame(int64_t n, const uint32_t* frame) {
   if (!output_commit(path)) fail_writing(path);
 }
 
+// What the closing line says of the video: its size and length.
+std::string video_summary(const std::string& path) {
+  struct stat info {};
+  double megabytes = stat(path.c_str(), &info) == 0 ? info.st_size / 1e6 : 0;
+  double seconds = call_count / 60.0;
+  char line[512];
+  std::snprintf(line, sizeof line, "intro-capture: wrote %s: %.1f MB, %d:%05.2f (%lld frames)",
+                path.c_str(), megabytes, static_cast<int>(seconds) / 60,
+                seconds - 60 * (static_cast<int>(seconds) / 60),
+                static_cast<long long>(call_count));
+  return line;
+}
+
 // The run ended as asked: the files are completed and get their names.
 void finish_run() {
   if (run_failed) return;
+  run_failed = true;  // once only
   const std::string& wav = capture_options.wav_path;
+  const std::string& video = capture_options.video_path;
   if (!capture_audio_finish() || (!wav.empty() && !output_commit(wav))) fail_writing(wav);
-  progress_end("");
+  if (!video.empty() && (!video_finish() || !output_commit(video))) fail_writing(video);
+  progress_end(video.empty() ? "" : video_summary(video));
+}
+
+bool escape_at(int64_t n) {
+  for (int64_t call : capture_options.escape_at)
+    if (n == call) return true;
+  return false;
 }
 
 }  // namespace
@@ -67,17 +93,28 @@ int32_t display_open(const char*, int32_t width, int32_t height) {
 
 int32_t display_present(const uint32_t* frame) {
   int64_t n = ++call_count;
+  const CaptureOptions& o = capture_options;
   // Each call is 1/60 s of the show and of its sound, the call whose pump
   // delivers Escape or a close included.
-  if (!capture_options.wav_path.empty() && capture_audio_frame() == nullptr)
-    fail_writing(capture_options.wav_path);
-  // The pump runs first: the call that delivers Escape never shows its own frame.
-  if (n == capture_options.close_at) presenter_close();
-  for (int64_t call : capture_options.escape_at)
-    if (n == call) presenter_escape();
+  const int16_t* sound = nullptr;
+  if (!o.wav_path.empty() || !o.video_path.empty()) {
+    sound = capture_audio_frame();
+    if (sound == nullptr) fail_writing(o.wav_path);
+  }
+  // The pump runs first: the call that delivers Escape or a close never
+  // shows its own frame; in the video its slot holds the frame before it.
+  bool closes = n == o.close_at;
+  bool escapes = !exit_started && escape_at(n);
+  if (!o.video_path.empty() && !video_add(closes || escapes ? nullptr : frame, sound))
+    fail_writing(o.video_path);
+  if (closes) presenter_close();
+  if (escapes) {
+    exit_started = true;
+    presenter_escape();
+  }
   if (frame_wanted(n)) write_frame(n, frame);
   progress_frame(n);
-  if (n >= capture_options.last) {
+  if (n >= o.last) {
     finish_run();
     end_process(0);
   }

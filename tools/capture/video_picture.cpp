@@ -1,0 +1,39 @@
+// The video's picture: whole-factor nearest-neighbour upscaling, no FFmpeg.
+#include <algorithm>
+#include <cstring>
+
+#include "assets/images.h"
+#include "tools/capture/capture_options.h"
+#include "tools/capture/capture_video.h"
+
+bool video_name_known(const std::string& path) {
+  for (const char* extension : {".mp4", ".mkv", ".webm"}) {
+    size_t n = std::strlen(extension);
+    if (path.size() > n && path.compare(path.size() - n, n, extension) == 0) return true;
+  }
+  return false;
+}
+
+VideoGeometry video_geometry(int32_t scale, int32_t size_width, int32_t size_height) {
+  if (size_width == 0) {
+    int32_t s = scale > 0 ? scale : 1;
+    return {frame_width * s, frame_height * s, s, 0, 0};
+  }
+  int32_t s = std::min({size_width / frame_width, size_height / frame_height, largest_scale});
+  // Even offsets keep each block on whole 2 x 2 chroma cells in yuv420p.
+  int32_t x = (size_width - frame_width * s) / 2 & ~1;
+  int32_t y = (size_height - frame_height * s) / 2 & ~1;
+  return {size_width, size_height, s, x, y};
+}
+
+void upscale_frame(const uint32_t* frame, const VideoGeometry& g, uint32_t* picture,
+                   int32_t stride) {
+  const int32_t s = g.scale;
+  for (int32_t y = 0; y < frame_height; ++y) {
+    const uint32_t* source = frame + y * frame_width;
+    uint32_t* row = picture + static_cast<size_t>(g.y + y * s) * stride + g.x;
+    for (int32_t x = 0; x < frame_width; ++x) std::fill_n(row + x * s, s, source[x]);
+    for (int32_t k = 1; k < s; ++k)
+      std::memcpy(row + static_cast<size_t>(k) * stride, row, sizeof(uint32_t) * frame_width * s);
+  }
+}
