@@ -29,10 +29,12 @@ if [ "$action" = serve ]; then
 fi
 
 # Debian 12 packages. Building and running: compiler and build tools, the two
-# libraries the intro stands on, libpng for the capture program.
+# libraries the intro stands on, libpng and FFmpeg's libraries for the capture
+# program.
 packages=(
   g++ cmake make pkg-config
   libsdl2-dev libopenmpt-dev libpng-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
 )
 # The tests: the test and benchmark frameworks; the virtual X servers (Xvfb;
 # Xorg with its dummy driver for real display-mode switches), window manager

@@ -19,11 +19,16 @@ target_compile_definitions(capture_cli_test PRIVATE
 add_dependencies(capture_cli_test intro-capture-installed-data)
 
 # --video decoded back with FFmpeg's libraries, on the generated data file.
-add_executable(capture_video_test capture_video_test.cpp)
-target_link_libraries(capture_video_test PRIVATE music_test_support qvx_test_support
-  PkgConfig::FFMPEG GTest::gtest_main)
-target_compile_definitions(capture_video_test PRIVATE
-  QVX_CAPTURE="$<TARGET_FILE:intro-capture>"
-  QVX_DATA_FILE="${CMAKE_BINARY_DIR}/data.qvx")
-add_dependencies(capture_video_test intro-capture data_file)
-gtest_discover_tests(capture_video_test PROPERTIES TIMEOUT 300)
+# Minutes of encoder work, which the sanitizers cannot watch (FFmpeg is not
+# instrumented): not in that build, where capture_cli_test still runs the
+# capture program's own side of --video.
+if(NOT QVX_SANITIZE)
+  add_executable(capture_video_test capture_video_test.cpp)
+  target_link_libraries(capture_video_test PRIVATE music_test_support qvx_test_support
+    PkgConfig::FFMPEG GTest::gtest_main)
+  target_compile_definitions(capture_video_test PRIVATE
+    QVX_CAPTURE="$<TARGET_FILE:intro-capture>"
+    QVX_DATA_FILE="${CMAKE_BINARY_DIR}/data.qvx")
+  add_dependencies(capture_video_test intro-capture data_file)
+  gtest_discover_tests(capture_video_test PROPERTIES TIMEOUT 300)
+endif()

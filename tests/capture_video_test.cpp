@@ -20,6 +20,7 @@ extern "C" {
 #include <vector>
 
 #include "tests/music_wav.h"
+#include "tests/support/capture_frames.h"
 #include "tests/support/run.h"
 #include "tools/png_io.h"
 

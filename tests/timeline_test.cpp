@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/capture_frames.h"
 #include "tests/support/fixture.h"
 #include "tests/support/run.h"
 #include "tools/png_io.h"

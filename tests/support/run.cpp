@@ -11,10 +11,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <gtest/gtest.h>
-
-#include "tools/png_io.h"
-
 RunResult run_program(const std::vector<std::string>& args, const std::string& dir) {
   std::string error_path = make_temp_dir() + "/stderr";
   pid_t pid = fork();
@@ -59,23 +55,4 @@ std::string command_output(const std::string& command, int& status) {
   while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) printed.append(buffer, got);
   status = pclose(pipe);
   return printed;
-}
-
-std::string capture_frame_path(const std::string& dir, int64_t n) {
-  char name[32];
-  std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(n));
-  return dir + name;
-}
-
-std::vector<uint32_t> read_capture_frame(const std::string& dir, int64_t n) {
-  constexpr int32_t width = 640;
-  constexpr int32_t height = 480;
-  std::vector<uint32_t> pixels;
-  int32_t w = 0;
-  int32_t h = 0;
-  EXPECT_TRUE(read_png(capture_frame_path(dir, n), pixels, w, h)) << "frame " << n;
-  EXPECT_EQ(w, width);
-  EXPECT_EQ(h, height);
-  pixels.resize(static_cast<size_t>(width) * height);
-  return pixels;
 }

@@ -1,6 +1,5 @@
 #pragma once
 // Running the real programs from the tests.
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,8 +19,3 @@ bool file_exists(const std::string& path);
 // Runs a shell command and returns what it wrote on standard output; its
 // exit status goes to `status`.
 std::string command_output(const std::string& command, int& status);
-
-// Frame n as intro-capture writes it into `dir`, and its 640 x 480 pixels
-// (a file that cannot be read fails the test and gives zeros).
-std::string capture_frame_path(const std::string& dir, int64_t n);
-std::vector<uint32_t> read_capture_frame(const std::string& dir, int64_t n);
