@@ -67,7 +67,8 @@ uint32_t hash32(uint32_t x) {
 }
 
 double hash01(int32_t x, int32_t y, uint32_t seed) {
-  uint32_t h = hash32(static_cast<uint32_t>(x) * 0x9E3779B1u ^ hash32(static_cast<uint32_t>(y) + seed));
+  uint32_t h =
+      hash32(static_cast<uint32_t>(x) * 0x9E3779B1u ^ hash32(static_cast<uint32_t>(y) + seed));
   return static_cast<double>(h >> 8) / 16777216.0;
 }
 
@@ -111,7 +112,8 @@ double fbm(double x, double y, int32_t octaves, uint32_t seed) {
   double weight = 0.5;
   double total = 0;
   for (int32_t o = 0; o < octaves; ++o) {
-    sum += weight * tiled_noise(x + 1000, y + 1000, no_period, seed + 977u * static_cast<uint32_t>(o));
+    sum +=
+        weight * tiled_noise(x + 1000, y + 1000, no_period, seed + 977u * static_cast<uint32_t>(o));
     total += weight;
     // Turn by about 37 degrees and double the frequency.
     double turned_x = 0.8 * x - 0.6 * y;
@@ -127,14 +129,16 @@ namespace {
 
 // One line of the squared distance transform of Felzenszwalb and Huttenlocher:
 // the lower envelope of the parabolas rooted at every cell.
-void distance_line(const double* f, double* d, int32_t n, std::vector<int32_t>& v, std::vector<double>& z) {
+void distance_line(const double* f, double* d, int32_t n, std::vector<int32_t>& v,
+                   std::vector<double>& z) {
   const double infinity = 1e300;
   int32_t k = 0;
   v[0] = 0;
   z[0] = -infinity;
   z[1] = infinity;
   auto meet = [&](int32_t q, int32_t p) {
-    return ((f[q] + static_cast<double>(q) * q) - (f[p] + static_cast<double>(p) * p)) / (2.0 * (q - p));
+    return ((f[q] + static_cast<double>(q) * q) - (f[p] + static_cast<double>(p) * p)) /
+           (2.0 * (q - p));
   };
   for (int32_t q = 1; q < n; ++q) {
     double s = meet(q, v[k]);
@@ -174,7 +178,8 @@ std::vector<float> distance_to(const std::vector<uint8_t>& feature, int32_t widt
     double* row = grid.data() + static_cast<size_t>(y) * width;
     for (int32_t x = 0; x < width; ++x) f[x] = row[x];
     distance_line(f.data(), d.data(), width, v, z);
-    for (int32_t x = 0; x < width; ++x) out[static_cast<size_t>(y) * width + x] = static_cast<float>(std::sqrt(d[x]));
+    for (int32_t x = 0; x < width; ++x)
+      out[static_cast<size_t>(y) * width + x] = static_cast<float>(std::sqrt(d[x]));
   }
   return out;
 }

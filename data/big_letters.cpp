@@ -23,7 +23,8 @@ struct LetterDesign {
 
 const LetterDesign letter_designs[] = {
     {'A', 7, "P 0,2 2,0 5,0 7,2 7,10 5,10 5,6 2,6 2,10 0,10; C 2,2 5,2 5,4 2,4"},
-    {'B', 7, "P 0,0 5.5,0 7,1.5 7,3.8 6,5 7,6.2 7,8.5 5.5,10 0,10; C 2,2 5,2 5,4 2,4; C 2,6 5,6 5,8 2,8"},
+    {'B', 7,
+     "P 0,0 5.5,0 7,1.5 7,3.8 6,5 7,6.2 7,8.5 5.5,10 0,10; C 2,2 5,2 5,4 2,4; C 2,6 5,6 5,8 2,8"},
     {'C', 7, "P 2,0 7,0 7,2 2,2 2,8 7,8 7,10 2,10 0,8 0,2"},
     {'D', 7, "P 0,0 5,0 7,2 7,8 5,10 0,10; C 2,2 5,2 5,8 2,8"},
     {'E', 7, "P 0,0 7,0 7,2 2,2 2,4 6,4 6,6 2,6 2,8 7,8 7,10 0,10"},
@@ -151,10 +152,9 @@ double lettering_width(const Lettering& lettering) {
   return units * lettering.unit;
 }
 
-Lettering centred_lettering(const std::string& text, double centre_x, double top, double unit,
-                            double spacing, double slant) {
-  Lettering lettering{text, 0, top, unit, spacing, slant};
-  double width = lettering_width(lettering) + slant * letter_height * unit;
+Lettering centred_lettering(Lettering lettering, double centre_x) {
+  lettering.left = 0;
+  double width = lettering_width(lettering) + lettering.slant * letter_height * lettering.unit;
   lettering.left = centre_x - width / 2;
   return lettering;
 }
@@ -170,7 +170,8 @@ bool inside_lettering(const Lettering& lettering, double x, double y) {
       continue;
     }
     const Letter& letter = letter_of(ch);
-    if (u >= pen - 0.5 && u <= pen + letter.width + 1 && inside_letter(letter, u - pen, v)) return true;
+    if (u >= pen - 0.5 && u <= pen + letter.width + 1 && inside_letter(letter, u - pen, v))
+      return true;
     pen += letter.width + lettering.spacing;
   }
   return false;
@@ -180,21 +181,24 @@ namespace {
 
 constexpr int32_t samples = 4;  // per pixel along each axis
 
-double field_at(const std::vector<float>& field, int32_t width, int32_t height, int32_t x, int32_t y) {
+double field_at(const std::vector<float>& field, int32_t width, int32_t height, int32_t x,
+                int32_t y) {
   x = x < 0 ? 0 : (x >= width ? width - 1 : x);
   y = y < 0 ? 0 : (y >= height ? height - 1 : y);
   return field[static_cast<size_t>(y) * width + x];
 }
 
-void unit_gradient(const std::vector<float>& field, int32_t width, int32_t height, int32_t x, int32_t y,
-                   double& gx, double& gy) {
+void unit_gradient(const std::vector<float>& field, int32_t width, int32_t height, int32_t x,
+                   int32_t y, double& gx, double& gy) {
   // A wide stencil, so that the steps of a slanted edge's samples do not show.
   const int32_t reach = 5;
   gx = 0;
   gy = 0;
   for (int32_t k = -2; k <= 2; ++k) {
-    gx += field_at(field, width, height, x + reach, y + k) - field_at(field, width, height, x - reach, y + k);
-    gy += field_at(field, width, height, x + k, y + reach) - field_at(field, width, height, x + k, y - reach);
+    gx += field_at(field, width, height, x + reach, y + k) -
+          field_at(field, width, height, x - reach, y + k);
+    gy += field_at(field, width, height, x + k, y + reach) -
+          field_at(field, width, height, x + k, y - reach);
   }
   double length = std::sqrt(gx * gx + gy * gy);
   if (length > 1e-9) {
@@ -207,7 +211,8 @@ void unit_gradient(const std::vector<float>& field, int32_t width, int32_t heigh
 
 }  // namespace
 
-void paint_shape(Image& image, const ShapeArea& area, const std::function<bool(double, double)>& inside,
+void paint_shape(Image& image, const ShapeArea& area,
+                 const std::function<bool(double, double)>& inside,
                  const std::function<Rgb(const ShapeSample&)>& shade, std::vector<uint8_t>* key) {
   const int32_t width = (area.right - area.left) * samples;
   const int32_t height = (area.bottom - area.top) * samples;
@@ -254,7 +259,8 @@ void paint_shape(Image& image, const ShapeArea& area, const std::function<bool(d
         }
       }
       image.at(px, py) = scale(sum, 1.0 / (samples * samples));
-      if (key && hits * 2 >= samples * samples) (*key)[static_cast<size_t>(py) * image.width + px] = 1;
+      if (key && hits * 2 >= samples * samples)
+        (*key)[static_cast<size_t>(py) * image.width + px] = 1;
     }
   }
 }
@@ -298,13 +304,14 @@ Rgb chrome_face(const ShapeSample& s, double t, double bevel) {
       {0.52, hex(0x2A1240)}, {0.64, hex(0x5A2660)}, {0.84, hex(0xD8705A)}, {1.00, hex(0xFFD79A)}};
   Rgb env = gradient(sky_and_ground, tilted(s, t, bevel));
   double light = bevel_light(s.in_x, s.in_y, s.inner, bevel, 1.6);
-  return add(scale(env, 0.25 + 0.7 * light), scale(hex(0xFFFFFF), 0.25 * (light > 1.1 ? light - 1.1 : 0)));
+  return add(scale(env, 0.25 + 0.7 * light),
+             scale(hex(0xFFFFFF), 0.25 * (light > 1.1 ? light - 1.1 : 0)));
 }
 
 Rgb gold_face(const ShapeSample& s, double t, double bevel) {
-  static const std::vector<Stop> gold = {
-      {0.00, hex(0x6A3A0A)}, {0.30, hex(0xF2C45A)}, {0.46, hex(0xFFF3C4)}, {0.52, hex(0xB87A1C)},
-      {0.75, hex(0x7A4410)}, {1.00, hex(0xE8B048)}};
+  static const std::vector<Stop> gold = {{0.00, hex(0x6A3A0A)}, {0.30, hex(0xF2C45A)},
+                                         {0.46, hex(0xFFF3C4)}, {0.52, hex(0xB87A1C)},
+                                         {0.75, hex(0x7A4410)}, {1.00, hex(0xE8B048)}};
   Rgb env = gradient(gold, tilted(s, t, bevel));
   double light = bevel_light(s.in_x, s.in_y, s.inner, bevel, 1.4);
   return scale(env, 0.3 + 0.65 * light);
@@ -325,8 +332,9 @@ void paint_lettering(Image& image, const Lettering& lettering, const LetterLook&
   ShapeArea area;
   area.left = static_cast<int32_t>(std::floor(lettering.left - margin));
   area.top = static_cast<int32_t>(std::floor(lettering.top - margin));
-  area.right = static_cast<int32_t>(std::ceil(lettering.left + lettering_width(lettering) +
-                                              lettering.slant * letter_height * lettering.unit + margin));
+  area.right =
+      static_cast<int32_t>(std::ceil(lettering.left + lettering_width(lettering) +
+                                     lettering.slant * letter_height * lettering.unit + margin));
   area.bottom = static_cast<int32_t>(std::ceil(lettering.top + height + margin));
   area.shadow_dx = look.shadow_dx;
   area.shadow_dy = look.shadow_dy;

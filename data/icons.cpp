@@ -28,12 +28,14 @@ std::vector<uint32_t> draw_icon(int32_t size) {
     for (int32_t x = 0; x < size; ++x) {
       // Colours weighted by alpha too, so that transparent squares lend no colour.
       int64_t alpha = 0, red = 0, green = 0, blue = 0;
-      for (int32_t ay = y * icon_size / size; ay < icon_size && ay * size < (y + 1) * icon_size; ++ay)
-        for (int32_t ax = x * icon_size / size; ax < icon_size && ax * size < (x + 1) * icon_size; ++ax) {
-          int64_t weight = overlap(int64_t{x} * icon_size, int64_t{x + 1} * icon_size, int64_t{ax} * size,
-                                   int64_t{ax + 1} * size) *
-                           overlap(int64_t{y} * icon_size, int64_t{y + 1} * icon_size, int64_t{ay} * size,
-                                   int64_t{ay + 1} * size);
+      for (int32_t ay = y * icon_size / size; ay < icon_size && ay * size < (y + 1) * icon_size;
+           ++ay)
+        for (int32_t ax = x * icon_size / size; ax < icon_size && ax * size < (x + 1) * icon_size;
+             ++ax) {
+          int64_t weight = overlap(int64_t{x} * icon_size, int64_t{x + 1} * icon_size,
+                                   int64_t{ax} * size, int64_t{ax + 1} * size) *
+                           overlap(int64_t{y} * icon_size, int64_t{y + 1} * icon_size,
+                                   int64_t{ay} * size, int64_t{ay + 1} * size);
           uint32_t p = art_pixel(ax, ay);
           int64_t a = weight * (p >> 24);
           alpha += a;
@@ -43,7 +45,9 @@ std::vector<uint32_t> draw_icon(int32_t size) {
         }
       uint32_t pixel = 0;
       if (alpha > 0) {
-        auto channel = [&](int64_t sum) { return static_cast<uint32_t>((sum + alpha / 2) / alpha); };
+        auto channel = [&](int64_t sum) {
+          return static_cast<uint32_t>((sum + alpha / 2) / alpha);
+        };
         uint32_t a = static_cast<uint32_t>((alpha + area / 2) / area);
         pixel = (a << 24) | (channel(red) << 16) | (channel(green) << 8) | channel(blue);
       }

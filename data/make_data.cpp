@@ -13,16 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "assets/data_pack.h"
 #include "data/font_strip.h"
 #include "data/icons.h"
 #include "data/music_module.h"
 #include "data/pictures.h"
 #include "data/tga.h"
-#include "assets/data_pack.h"
 #include "tools/png_io.h"
 
 namespace {
-
 
 constexpr int32_t key_entry = 255;  // the colour map's entry of the holes
 
@@ -31,8 +30,10 @@ constexpr int32_t key_entry = 255;  // the colour map's entry of the holes
   std::exit(1);
 }
 
-void append(std::vector<uint8_t>& pack, const std::vector<uint8_t>& block, size_t size, const char* name) {
-  if (block.size() != size) fail(std::string(name) + " came out " + std::to_string(block.size()) + " bytes");
+void append(std::vector<uint8_t>& pack, const std::vector<uint8_t>& block, size_t size,
+            const char* name) {
+  if (block.size() != size)
+    fail(std::string(name) + " came out " + std::to_string(block.size()) + " bytes");
   pack.insert(pack.end(), block.begin(), block.end());
 }
 
@@ -61,7 +62,8 @@ uint32_t frame_pixel(uint8_t red, uint8_t green, uint8_t blue) {
   return (uint32_t{red} << 16) | (uint32_t{green} << 8) | blue;
 }
 
-void preview_png(const std::string& path, const std::vector<uint32_t>& pixels, int32_t w, int32_t h) {
+void preview_png(const std::string& path, const std::vector<uint32_t>& pixels, int32_t w,
+                 int32_t h) {
   if (!write_png(path, pixels.data(), w, h)) fail("cannot write " + path);
 }
 
@@ -83,7 +85,8 @@ void preview_background(const std::string& path, const std::vector<uint8_t>& tga
       const uint8_t* entry = tga.data() + 18 + 3 * tga[786 + 640 * (479 - r) + x];
       bool key = entry[1] == key_green;
       bool check = ((x / 8) + (r / 8)) % 2 == 0;
-      pixels[r * 640 + x] = key ? (check ? 0xC020C0u : 0x601060u) : frame_pixel(entry[2], entry[1], entry[0]);
+      pixels[r * 640 + x] =
+          key ? (check ? 0xC020C0u : 0x601060u) : frame_pixel(entry[2], entry[1], entry[0]);
     }
   preview_png(path, pixels, 640, 480);
 }
@@ -116,7 +119,8 @@ void write_icons(const std::string& dir, int count, char** sizes) {
   for (int i = 0; i < count; ++i) {
     const int32_t size = std::atoi(sizes[i]);
     if (size < 1 || size > 1024) fail(std::string("not an icon size: ") + sizes[i]);
-    const std::string folder = dir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+    const std::string folder =
+        dir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string path = folder + "/qvx-iv.png";
@@ -132,17 +136,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc != 3 && !(argc == 5 && std::strcmp(argv[3], "--preview") == 0)) {
-    std::fprintf(stderr, "usage: make-data OUTPUT FONT_ART [--preview DIR]\n       make-data --icons DIR SIZE...\n");
+    std::fprintf(
+        stderr,
+        "usage: make-data OUTPUT FONT_ART [--preview DIR]\n       make-data --icons DIR SIZE...\n");
     return 2;
   }
   const std::string output = argv[1];
   std::vector<uint8_t> font = make_font_strip(argv[2]);
   std::vector<uint8_t> holes;
   Image background_picture = paint_background_picture(holes);
-  std::vector<uint8_t> background = colour_mapped_tga(background_colours(background_picture, holes), true, false);
+  std::vector<uint8_t> background =
+      colour_mapped_tga(background_colours(background_picture, holes), true, false);
   std::vector<uint8_t> closing = truecolour_tga(paint_closing_picture());
   std::vector<uint8_t> title = truecolour_tga(paint_title_picture());
-  std::vector<uint8_t> texture = colour_mapped_tga(reduce_colours(paint_texture_picture(), 256, nullptr), false, true);
+  std::vector<uint8_t> texture =
+      colour_mapped_tga(reduce_colours(paint_texture_picture(), 256, nullptr), false, true);
 
   std::vector<uint8_t> pack;
   pack.reserve(data_pack_size);

@@ -6,9 +6,6 @@
 // clock or the machine: the noise comes from a seeded generator and all the
 // sums run in a fixed order.
 
-#include "data/music_score.h"
-#include "assets/data_format.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -17,6 +14,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+
+#include "assets/data_format.h"
+#include "data/music_score.h"
 
 namespace {
 
@@ -37,16 +37,24 @@ constexpr int channel_pan[channel_count] = {0x80, 0x98, 0x80, 0x38, 0xC8, 0x70, 
 
 // Sample numbers (1-based, as in the pattern cells).
 enum Sample {
-  smp_kick = 1, smp_snare, smp_hat, smp_open_hat, smp_crash, smp_bass,
-  smp_pad_minor_left, smp_pad_major_left, smp_pad_minor_right, smp_pad_major_right,
-  smp_lead, smp_arp
+  smp_kick = 1,
+  smp_snare,
+  smp_hat,
+  smp_open_hat,
+  smp_crash,
+  smp_bass,
+  smp_pad_minor_left,
+  smp_pad_major_left,
+  smp_pad_minor_right,
+  smp_pad_major_right,
+  smp_lead,
+  smp_arp
 };
 
 // Amiga periods of C-1 .. B-3 (finetune 0).
-constexpr int periods[36] = {
-    856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
-    428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
-    214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113};
+constexpr int periods[36] = {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
+                             428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
+                             214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113};
 
 // Playback rates at C-3 (period 214 on a PAL Amiga clock) and at B-3, the
 // highest note (period 113), Hz. The cymbals play at B-3 to keep their top end.
@@ -184,8 +192,8 @@ SampleData make_bass() {
 
 // A looped chord of soft saws in just intonation; `cycles` gives each voice's
 // cycles per loop and the root has one cycle in 64 samples (C-3 sounds C4).
-SampleData make_pad(const char* name, const std::vector<int>& cycles, size_t length,
-                    int finetune, uint32_t seed) {
+SampleData make_pad(const char* name, const std::vector<int>& cycles, size_t length, int finetune,
+                    uint32_t seed) {
   uint32_t saved = noise_state;
   noise_state = seed;
   std::vector<double> s(length, 0.0);
@@ -249,8 +257,8 @@ std::vector<SampleData> make_samples() {
 // The score
 
 struct Cell {
-  int sample = 0;   // 0 = none
-  int note = -1;    // 0..35 = C-1..B-3, -1 = none
+  int sample = 0;  // 0 = none
+  int note = -1;   // 0..35 = C-1..B-3, -1 = none
   int effect = 0;
   int param = 0;
   bool has_effect = false;
@@ -274,12 +282,12 @@ void set_effect(Cell& c, int effect, int param) {
 struct Event {
   int row = 0;
   int length = 0;
-  char kind = 'n';      // 'n' note, 'c' chord, '-' rest, '=' tie
-  int note = -1;        // 0..35
-  bool minor = false;   // chords
-  int arpeggio = -1;    // 0xy or -1
+  char kind = 'n';     // 'n' note, 'c' chord, '-' rest, '=' tie
+  int note = -1;       // 0..35
+  bool minor = false;  // chords
+  int arpeggio = -1;   // 0xy or -1
   bool vibrato = false;
-  int volume = -1;      // 0..64 or -1 for the sample's own
+  int volume = -1;  // 0..64 or -1 for the sample's own
 };
 
 int semitone_of(char letter) {
@@ -304,7 +312,10 @@ std::vector<Event> parse_line(const std::vector<std::string>& tokens, const std:
     } else if (c >= 'a' && c <= 'g') {
       int semi = semitone_of(c);
       i = 1;
-      if (i < tok.size() && tok[i] == '#') { ++semi; ++i; }
+      if (i < tok.size() && tok[i] == '#') {
+        ++semi;
+        ++i;
+      }
       if (i >= tok.size() || tok[i] < '1' || tok[i] > '3') score_error(where + ": bad note " + tok);
       e.note = (tok[i] - '1') * 12 + semi;
       ++i;
@@ -313,8 +324,14 @@ std::vector<Event> parse_line(const std::vector<std::string>& tokens, const std:
       e.kind = 'c';
       int semi = semitone_of(static_cast<char>(c - 'A' + 'a'));
       i = 1;
-      if (i < tok.size() && tok[i] == '#') { ++semi; ++i; }
-      if (i < tok.size() && tok[i] == 'm') { e.minor = true; ++i; }
+      if (i < tok.size() && tok[i] == '#') {
+        ++semi;
+        ++i;
+      }
+      if (i < tok.size() && tok[i] == 'm') {
+        e.minor = true;
+        ++i;
+      }
       e.note = chord_root_note(semi % 12);
     } else {
       score_error(where + ": bad token " + tok);
@@ -354,8 +371,8 @@ std::vector<Event> parse_line(const std::vector<std::string>& tokens, const std:
 
 // Writes a melodic line into one channel, `delay` rows late and with volumes
 // scaled by `level` (the echo); events pushed past the pattern's end are lost.
-void place_events(Pattern& p, int channel, const std::vector<Event>& events, int sample,
-                  int delay, double level, int sample_volume = 64) {
+void place_events(Pattern& p, int channel, const std::vector<Event>& events, int sample, int delay,
+                  double level, int sample_volume = 64) {
   for (const Event& e : events) {
     int start = e.row + delay;
     if (start >= rows_per_pattern) continue;
@@ -369,7 +386,8 @@ void place_events(Pattern& p, int channel, const std::vector<Event>& events, int
     first.sample = sample;
     first.note = e.note;
     int volume = e.volume;
-    if (level < 1.0) volume = static_cast<int>(std::lround((e.volume < 0 ? sample_volume : e.volume) * level));
+    if (level < 1.0)
+      volume = static_cast<int>(std::lround((e.volume < 0 ? sample_volume : e.volume) * level));
     int arp = e.arpeggio;
     if (e.kind == 'c' && channel == ch_arp && arp < 0) arp = e.minor ? 0x37 : 0x47;
     if (volume >= 0)
@@ -395,16 +413,37 @@ void place_grid(Pattern& p, int channel, const std::string& grid, const std::str
     int sample = 0;
     int volume = -1;
     switch (grid[r]) {
-      case '.': break;
-      case 'k': sample = smp_kick; break;
-      case 'q': sample = smp_kick; volume = 36; break;
-      case 's': sample = smp_snare; break;
-      case 'g': sample = smp_snare; volume = 26; break;
-      case 'h': sample = smp_hat; break;
-      case 't': sample = smp_hat; volume = 20; break;
-      case 'o': sample = smp_open_hat; break;
-      case 'c': sample = smp_crash; break;
-      default: score_error(where + ": bad drum step '" + std::string(1, grid[r]) + "'");
+      case '.':
+        break;
+      case 'k':
+        sample = smp_kick;
+        break;
+      case 'q':
+        sample = smp_kick;
+        volume = 36;
+        break;
+      case 's':
+        sample = smp_snare;
+        break;
+      case 'g':
+        sample = smp_snare;
+        volume = 26;
+        break;
+      case 'h':
+        sample = smp_hat;
+        break;
+      case 't':
+        sample = smp_hat;
+        volume = 20;
+        break;
+      case 'o':
+        sample = smp_open_hat;
+        break;
+      case 'c':
+        sample = smp_crash;
+        break;
+      default:
+        score_error(where + ": bad drum step '" + std::string(1, grid[r]) + "'");
     }
     if (sample == 0) continue;
     c.sample = sample;
@@ -488,7 +527,8 @@ void finish_pattern(Song& song, const std::string& name,
       score_error(where + ": unknown channel");
     }
   }
-  if (std::find(song.pattern_names.begin(), song.pattern_names.end(), name) != song.pattern_names.end())
+  if (std::find(song.pattern_names.begin(), song.pattern_names.end(), name) !=
+      song.pattern_names.end())
     score_error("pattern " + name + " is written twice");
   song.pattern_names.push_back(name);
   song.patterns.push_back(std::move(p));
@@ -550,14 +590,16 @@ void put_free_effect(Pattern& p, int channel, int row, int effect, int param) {
       return;
     }
   }
-  score_error("channel " + std::to_string(channel + 1) + " has no free effect cell for its pan position");
+  score_error("channel " + std::to_string(channel + 1) +
+              " has no free effect cell for its pan position");
 }
 
 }  // namespace
 
 std::vector<uint8_t> make_music_module() {
   Song song = parse_score(music_score);
-  if (song.order.empty() || song.order.size() > 128) score_error("order list must hold 1..128 entries");
+  if (song.order.empty() || song.order.size() > 128)
+    score_error("order list must hold 1..128 entries");
 
   std::vector<uint8_t> order;
   for (const std::string& name : song.order) {
@@ -574,8 +616,10 @@ std::vector<uint8_t> make_music_module() {
     for (int ch = 0; ch < channel_count && placed < 2; ++ch) {
       Cell& c = at(first, 0, ch);
       if (c.has_effect) continue;
-      if (placed == 0) set_effect(c, 0xF, song.speed);
-      else set_effect(c, 0xF, song.tempo);
+      if (placed == 0)
+        set_effect(c, 0xF, song.speed);
+      else
+        set_effect(c, 0xF, song.tempo);
       ++placed;
     }
     if (placed < 2) score_error("row 0 of the first pattern needs two free effect cells");

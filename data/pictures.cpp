@@ -103,7 +103,8 @@ LetterLook small_look(LetterLook::Face face, Rgb glow) {
 }
 
 void paint_logo(Image& image, double top) {
-  Lettering logo = centred_lettering("QVX IV", width / 2.0, top, 14, 1.5, 0.18);
+  Lettering logo = centred_lettering(
+      {.text = "QVX IV", .top = top, .unit = 14, .spacing = 1.5, .slant = 0.18}, width / 2.0);
   paint_lettering(image, logo, logo_look());
   // A glint where the light catches the Q's upper edge.
   add_glint(image, logo.left + 14 * 4.2, top + 2, 9, hex(0xFFF4E0));
@@ -115,15 +116,26 @@ Image paint_title_picture() {
   Image image(width, height);
   paint_space(image, 101, hex(0x3A1870), hex(0x6A2C8C));
   paint_planet(image, 404, hex(0x2E7CFF), 7);
-  paint_lettering(image, centred_lettering("VELMORA AND ZARN", width / 2.0, 30, 2.6, 1.6, 0.12),
-                  small_look(LetterLook::gold, hex(0x6A3A10)));
-  paint_lettering(image, centred_lettering("PRESENT", width / 2.0, 68, 1.5, 3.2, 0.12),
-                  small_look(LetterLook::ice, hex(0x2A3C90)));
+  paint_lettering(
+      image,
+      centred_lettering(
+          {.text = "VELMORA AND ZARN", .top = 30, .unit = 2.6, .spacing = 1.6, .slant = 0.12},
+          width / 2.0),
+      small_look(LetterLook::gold, hex(0x6A3A10)));
+  paint_lettering(
+      image,
+      centred_lettering({.text = "PRESENT", .top = 68, .unit = 1.5, .spacing = 3.2, .slant = 0.12},
+                        width / 2.0),
+      small_look(LetterLook::ice, hex(0x2A3C90)));
   paint_logo(image, 118);
   paint_streak(image, width / 2.0, 300, 260, hex(0x7FB4FF));
   add_glint(image, width / 2.0, 300, 7, hex(0xC8E0FF));
-  paint_lettering(image, centred_lettering("INVITATION", width / 2.0, 318, 3.4, 3.4, 0.12),
-                  small_look(LetterLook::ice, hex(0x3050C0)));
+  paint_lettering(
+      image,
+      centred_lettering(
+          {.text = "INVITATION", .top = 318, .unit = 3.4, .spacing = 3.4, .slant = 0.12},
+          width / 2.0),
+      small_look(LetterLook::ice, hex(0x3050C0)));
   return image;
 }
 
@@ -132,10 +144,17 @@ Image paint_closing_picture() {
   paint_space(image, 202, hex(0x5A1450), hex(0x9A2C6C));
   paint_planet(image, 410, hex(0xFF5A9A), 9);
   add_glint(image, width / 2.0, 410, 22, hex(0xFFE0C8));
-  paint_lettering(image, centred_lettering("SEE YOU AT", width / 2.0, 52, 4.2, 2.2, 0.12),
+  paint_lettering(image,
+                  centred_lettering(
+                      {.text = "SEE YOU AT", .top = 52, .unit = 4.2, .spacing = 2.2, .slant = 0.12},
+                      width / 2.0),
                   small_look(LetterLook::gold, hex(0x7A3A10)));
   paint_logo(image, 138);
-  paint_lettering(image, centred_lettering("THANKS FOR WATCHING", width / 2.0, 326, 2.2, 2.2, 0.12),
-                  small_look(LetterLook::ice, hex(0x7A2A80)));
+  paint_lettering(
+      image,
+      centred_lettering(
+          {.text = "THANKS FOR WATCHING", .top = 326, .unit = 2.2, .spacing = 2.2, .slant = 0.12},
+          width / 2.0),
+      small_look(LetterLook::ice, hex(0x7A2A80)));
   return image;
 }

@@ -38,14 +38,20 @@ Rgb plate(int32_t x, int32_t y) {
 // A domed rivet head.
 void paint_rivet(Image& image, double cx, double cy) {
   const double radius = 3.5;
-  auto inside = [&](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius; };
+  auto inside = [&](double x, double y) {
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+  };
   auto shade = [&](const ShapeSample& s) {
     if (s.inside) return scale(hex(0x9A8CC8), bevel_light(s.in_x, s.in_y, s.inner, radius, 1.5));
     double shadow = 0.6 * (1 - smoothstep(0, 2.5, s.shadow));
     return scale(s.backdrop, 1 - shadow);
   };
-  ShapeArea area{static_cast<int32_t>(cx) - 8, static_cast<int32_t>(cy) - 8, static_cast<int32_t>(cx) + 10,
-                 static_cast<int32_t>(cy) + 10, 1.5, 1.5};
+  ShapeArea area{static_cast<int32_t>(cx) - 8,
+                 static_cast<int32_t>(cy) - 8,
+                 static_cast<int32_t>(cx) + 10,
+                 static_cast<int32_t>(cy) + 10,
+                 1.5,
+                 1.5};
   paint_shape(image, area, inside, shade);
 }
 
@@ -59,8 +65,8 @@ void paint_bar(Image& image, int32_t top, int32_t bottom) {
 }
 
 // Cuts holes into the metal with a gold lip and a bevel falling into them.
-void cut_holes(Image& image, const ShapeArea& area, const std::function<bool(double, double)>& inside,
-               std::vector<uint8_t>& holes) {
+void cut_holes(Image& image, const ShapeArea& area,
+               const std::function<bool(double, double)>& inside, std::vector<uint8_t>& holes) {
   auto shade = [](const ShapeSample& s) {
     if (s.inside) return hex(0x000000);
     if (s.outer < 2.5) {
@@ -68,7 +74,8 @@ void cut_holes(Image& image, const ShapeArea& area, const std::function<bool(dou
     }
     if (s.outer < 3.5) return hex(0x06040C);
     double depth = s.outer - 3.5;
-    if (depth < 5) return scale(s.backdrop, 0.4 + 0.6 * bevel_light(s.out_x, s.out_y, depth, 5, 1.0));
+    if (depth < 5)
+      return scale(s.backdrop, 0.4 + 0.6 * bevel_light(s.out_x, s.out_y, depth, 5, 1.0));
     double shadow = 0.6 * (1 - smoothstep(0, 6, s.shadow));
     return scale(s.backdrop, 1 - shadow);
   };
@@ -84,9 +91,11 @@ void paint_upper_band(Image& image, std::vector<uint8_t>& holes) {
     image.at(x, 9) = add(image.at(x, 9), hex(0x303050));
   }
   // The event's name cut right through the metal.
-  Lettering logo{"QVX IV", 26, 26, 10, 1.5, 0.18};
+  Lettering logo{
+      .text = "QVX IV", .left = 26, .top = 26, .unit = 10, .spacing = 1.5, .slant = 0.18};
   ShapeArea logo_area{0, 4, 480, 176, 4, 5};
-  cut_holes(image, logo_area, [&](double x, double y) { return inside_lettering(logo, x, y); }, holes);
+  cut_holes(
+      image, logo_area, [&](double x, double y) { return inside_lettering(logo, x, y); }, holes);
   // A round vent with slats on the right.
   const double vent_x = 560, vent_y = 80, vent_r = 63;
   auto vent = [&](double x, double y) {
@@ -97,8 +106,19 @@ void paint_upper_band(Image& image, std::vector<uint8_t>& holes) {
   };
   cut_holes(image, ShapeArea{480, 6, 640, 170, 4, 5}, vent, holes);
   const LetterLook engraved{LetterLook::gold, 1, 0, 1, 2, 2, 2, 0.7, 0, Rgb{}};
-  paint_lettering(image, Lettering{"VELMORA AND ZARN", 30, 148, 1.3, 1.6, 0.12}, engraved);
-  paint_lettering(image, centred_lettering("INVITATION", vent_x, 158, 1.1, 1.6, 0.12), engraved);
+  paint_lettering(image,
+                  Lettering{.text = "VELMORA AND ZARN",
+                            .left = 30,
+                            .top = 148,
+                            .unit = 1.3,
+                            .spacing = 1.6,
+                            .slant = 0.12},
+                  engraved);
+  paint_lettering(
+      image,
+      centred_lettering(
+          {.text = "INVITATION", .top = 158, .unit = 1.1, .spacing = 1.6, .slant = 0.12}, vent_x),
+      engraved);
   for (double x : {10.0, 630.0})
     for (double y : {18.0, 160.0}) paint_rivet(image, x, y);
   paint_bar(image, 170, 186);
@@ -122,14 +142,15 @@ void paint_middle(Image& image) {
       int32_t gx = static_cast<int32_t>(s.x) - well_left, gy = static_cast<int32_t>(s.y) - well_top;
       if (gx % 16 == 8 || gy % 16 == 8) colour = add(colour, hex(0x0E1838));
       // A sunken edge: dark where the light cannot reach, lit on the far side.
-      if (s.inner < 4) colour = scale(colour, 0.5 + 0.9 * bevel_light(-s.in_x, -s.in_y, s.inner, 4, 1.4));
+      if (s.inner < 4)
+        colour = scale(colour, 0.5 + 0.9 * bevel_light(-s.in_x, -s.in_y, s.inner, 4, 1.4));
       return colour;
     }
     if (s.outer < 2) return scale(hex(0xE0A84A), bevel_light(-s.out_x, -s.out_y, 0, 1, 1.2) * 0.8);
     return s.backdrop;
   };
-  paint_shape(image, ShapeArea{well_left - 4, well_top - 4, well_right + 4, well_bottom + 4, 0, 0}, well,
-              well_shade);
+  paint_shape(image, ShapeArea{well_left - 4, well_top - 4, well_right + 4, well_bottom + 4, 0, 0},
+              well, well_shade);
   // The light text panel, raised, with a gold edge and a shadow.
   auto panel = [](double x, double y) {
     return inside_round_rect(x, y, panel_left, panel_top, panel_right, panel_bottom, 7);
@@ -139,7 +160,8 @@ void paint_middle(Image& image) {
       double t = (s.y - panel_top) / (panel_bottom - panel_top);
       Rgb colour = mix(hex(0xE4E6F6), hex(0xC4C8E6), t);
       colour = add(colour, scale(hex(0x040404), hash01(static_cast<int32_t>(s.y), 7, 5) - 0.5));
-      if (s.inner < 3) colour = scale(colour, 0.55 + 0.5 * bevel_light(s.in_x, s.in_y, s.inner, 3, 1.3));
+      if (s.inner < 3)
+        colour = scale(colour, 0.55 + 0.5 * bevel_light(s.in_x, s.in_y, s.inner, 3, 1.3));
       return colour;
     }
     if (s.outer < 2) return scale(hex(0xF0C060), bevel_light(-s.out_x, -s.out_y, 0, 1, 1.2) * 0.85);
@@ -189,13 +211,15 @@ Image paint_texture_picture() {
                       sine(2 * pi * (x + y) / size) + sine(2 * pi * (x - 2 * y) / size);
       double p = (plasma + 4) / 8;
       bool dark = ((x / tile) + (y / tile)) % 2 == 0;
-      Rgb colour = dark ? mix(hex(0x1A2C8C), hex(0x3A70E0), p) : mix(hex(0x5A1878), hex(0xC040A0), p);
+      Rgb colour =
+          dark ? mix(hex(0x1A2C8C), hex(0x3A70E0), p) : mix(hex(0x5A1878), hex(0xC040A0), p);
       // Each tile raised by a bevel, lit from the upper left.
       int32_t tx = x % tile, ty = y % tile;
       int32_t edge = std::min(std::min(tx, ty), std::min(tile - 1 - tx, tile - 1 - ty));
       if (edge < 4) {
         bool lit = (tx < 4 && tx <= tile - 1 - ty) || (ty < 4 && ty <= tile - 1 - tx);
-        colour = lit ? mix(colour, hex(0xFFFFFF), 0.45 - 0.08 * edge) : scale(colour, 0.45 + 0.1 * edge);
+        colour =
+            lit ? mix(colour, hex(0xFFFFFF), 0.45 - 0.08 * edge) : scale(colour, 0.45 + 0.1 * edge);
       }
       image.at(x, y) = colour;
     }
@@ -207,10 +231,15 @@ Image paint_texture_picture() {
       char letter = letters[(row + 2 * column) % 4];
       double unit = 3.6;
       double letter_width = (letter == 'I' ? 2 : 7) * unit;
-      Lettering mark{std::string(1, letter), column * tile + (tile - letter_width) / 2 - 3, row * tile + 12.0,
-                     unit, 0, 0.15};
+      Lettering mark{.text = std::string(1, letter),
+                     .left = column * tile + (tile - letter_width) / 2 - 3,
+                     .top = row * tile + 12.0,
+                     .unit = unit,
+                     .spacing = 0,
+                     .slant = 0.15};
       bool dark = (row + column) % 2 == 0;
-      LetterLook look{dark ? LetterLook::gold : LetterLook::chrome, 2.2, 0, 1.2, 3, 3, 3, 0.6, 0, Rgb{}};
+      LetterLook look{
+          dark ? LetterLook::gold : LetterLook::chrome, 2.2, 0, 1.2, 3, 3, 3, 0.6, 0, Rgb{}};
       paint_lettering(image, mark, look);
     }
   }

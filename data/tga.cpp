@@ -1,10 +1,10 @@
 #include "data/tga.h"
 
-#include "assets/data_format.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "assets/data_format.h"
 
 namespace {
 
@@ -13,7 +13,9 @@ struct Colour {
   uint32_t count;  // pixels of this colour
 };
 
-int32_t channel(uint32_t rgb, int32_t c) { return static_cast<int32_t>((rgb >> (16 - 8 * c)) & 0xFF); }
+int32_t channel(uint32_t rgb, int32_t c) {
+  return static_cast<int32_t>((rgb >> (16 - 8 * c)) & 0xFF);
+}
 
 struct Box {
   size_t begin, end;  // range of the colour list
@@ -108,7 +110,8 @@ IndexedImage reduce_colours(const Image& image, int32_t colours, const std::vect
     if (pick == boxes.size()) break;
     Box& box = boxes[pick];
     int32_t c = box.widest;
-    std::sort(list.begin() + static_cast<std::ptrdiff_t>(box.begin), list.begin() + static_cast<std::ptrdiff_t>(box.end),
+    std::sort(list.begin() + static_cast<std::ptrdiff_t>(box.begin),
+              list.begin() + static_cast<std::ptrdiff_t>(box.end),
               [c](const Colour& a, const Colour& b) {
                 int32_t ca = channel(a.rgb, c), cb = channel(b.rgb, c);
                 return ca != cb ? ca < cb : a.rgb < b.rgb;
@@ -133,7 +136,8 @@ IndexedImage reduce_colours(const Image& image, int32_t colours, const std::vect
   for (size_t b = 0; b < boxes.size(); ++b) {
     double sum[3] = {0, 0, 0};
     for (size_t i = boxes[b].begin; i < boxes[b].end; ++i)
-      for (int32_t c = 0; c < 3; ++c) sum[c] += static_cast<double>(channel(list[i].rgb, c)) * list[i].count;
+      for (int32_t c = 0; c < 3; ++c)
+        sum[c] += static_cast<double>(channel(list[i].rgb, c)) * list[i].count;
     for (int32_t c = 0; c < 3; ++c) out.map[b][c] = to_byte(sum[c] / boxes[b].population);
   }
   const int32_t used = static_cast<int32_t>(boxes.size());
@@ -175,7 +179,8 @@ std::vector<uint8_t> truecolour_tga(const Image& image) {
   return out;
 }
 
-std::vector<uint8_t> colour_mapped_tga(const IndexedImage& image, bool extension, bool swap_red_blue) {
+std::vector<uint8_t> colour_mapped_tga(const IndexedImage& image, bool extension,
+                                       bool swap_red_blue) {
   const size_t pixels = static_cast<size_t>(image.width) * image.height;
   const size_t image_end = tga_indices_start + pixels;
   const size_t extension_size = 495;

@@ -26,4 +26,5 @@ std::vector<uint8_t> truecolour_tga(const Image& image);
 // 18-byte header, 768-byte map blue-green-red, the indices bottom row first.
 // With `extension`, a 495-byte TGA 2.0 extension area and the footer follow.
 // With `swap_red_blue`, each map entry is stored red-green-blue instead.
-std::vector<uint8_t> colour_mapped_tga(const IndexedImage& image, bool extension, bool swap_red_blue);
+std::vector<uint8_t> colour_mapped_tga(const IndexedImage& image, bool extension,
+                                       bool swap_red_blue);

@@ -5,7 +5,7 @@
 
 // Opens the display for a width x height Frame. 1 on success, 0 on failure
 // (what was made stays; the driver then ends the program).
-int32_t display_open(const char* title, int32_t width, int32_t height);
+[[nodiscard]] int32_t display_open(const char* title, int32_t width, int32_t height);
 
 // Pumps every pending window event through the window procedure (Escape and
 // close end the process from inside), then shows the Frame. 1 when shown or

@@ -5,7 +5,7 @@
 // Checks the audio layer's version, starts the output device at 44100 Hz and
 // loads MusicModule. Returns false on another version; a device or module
 // failure ends the program through fatal_exit.
-bool music_open();
+[[nodiscard]] bool music_open();
 void music_start_output();
 // Plays the module from its beginning, looping.
 void music_play();

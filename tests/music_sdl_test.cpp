@@ -131,7 +131,7 @@ TEST(MusicOutputDeathTest, NoDeviceIsReportedAndEndsWithStatusOne) {
       {
         setenv("SDL_AUDIODRIVER", "nonexistent", 1);
         load_music_block(music_test_module());
-        music_open();
+        static_cast<void>(music_open());  // ends the process
         std::exit(3);
       },
       testing::ExitedWithCode(1), "^Can't initialize device\n$");
@@ -144,7 +144,7 @@ TEST(MusicOutputDeathTest, UnplayableBlockIsReportedAfterTheDeviceOpened) {
       {
         use_disk_output(path);
         load_music_block({});
-        music_open();
+        static_cast<void>(music_open());  // ends the process
         std::exit(3);
       },
       // SDL's disk driver announces itself on standard error first.
