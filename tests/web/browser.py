@@ -112,6 +112,12 @@ class Browser:
         for kind in ('mousePressed', 'mouseReleased'):
             self.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left', clickCount=1)
 
+    def double_click(self, x, y):
+        for count in (1, 2):
+            for kind in ('mousePressed', 'mouseReleased'):
+                self.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left',
+                          clickCount=count)
+
     def key(self, name, code, key_code):
         for kind in ('keyDown', 'keyUp'):
             self.call('Input.dispatchKeyEvent', type=kind, key=name, code=code,

@@ -182,6 +182,11 @@ def test_live(site, capture):
             print('live: closing picture, %d differing pixels' % diff)
             if diff:
                 failures.append('the closing picture differs in %d pixels' % diff)
+            # A double-click on the picture toggles full screen too.
+            browser.double_click(400, 200)
+            browser.wait_for('document.fullscreenElement !== null', 10)
+            browser.double_click(400, 200)
+            browser.wait_for('document.fullscreenElement === null', 10)
             # Watch again: a fresh show starts at once.
             browser.evaluate('document.getElementById("again").click()')
             browser.wait_for('qvxTest.presented >= 30', 10)
