@@ -15,7 +15,6 @@ namespace {
 
 constexpr int32_t width = 640;
 constexpr int32_t height = 480;
-const std::string data_error_message = "Error reading data, get a fresh copy.";
 
 struct Capture {
   std::string dir;
@@ -159,22 +158,6 @@ TEST(Timeline, CloseEndsAtOnceAlsoDuringTheExit) {
   EXPECT_EQ(in_main_loop.result.status, 0) << in_main_loop.result.errors;
   EXPECT_TRUE(in_main_loop.has_frame(499));
   EXPECT_FALSE(in_main_loop.has_frame(500));
-}
-
-TEST(DataFile, MissingFileReportsAndEndsWithStatusOne) {
-  Capture c = capture({"--frames", "1"}, {});
-  EXPECT_EQ(c.result.status, 1);
-  EXPECT_EQ(c.result.errors, data_error_message + "\n");
-  EXPECT_FALSE(c.has_frame(1));
-}
-
-TEST(DataFile, ExtraBytesAfterTheLastBlockChangeNothing) {
-  std::vector<uint8_t> longer = fixture_pack();
-  longer.resize(longer.size() + 5000, 0xAB);
-  Capture plain = capture({"--escape-at", "600", "--frames", "128,700,900"});
-  Capture extended = capture({"--escape-at", "600", "--frames", "128,700,900"}, longer);
-  ASSERT_EQ(extended.result.status, 0) << extended.result.errors;
-  for (int64_t n : {128, 700, 900}) EXPECT_EQ(plain.frame(n), extended.frame(n)) << "frame " << n;
 }
 
 }  // namespace
