@@ -65,8 +65,7 @@ SDL_AudioDeviceID open_output() {
   return SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
 }
 
-// Closes the output and SDL's audio: a sound server that went away leaves
-// the driver's connection dead, so the driver is started afresh.
+// Closes the output and SDL's audio.
 void close_output() {
   if (device != 0) SDL_CloseAudioDevice(device);
   device = 0;
@@ -93,7 +92,9 @@ void watch_output() {
     if (device != 0 && SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED) continue;
     const uint64_t now = SDL_GetTicks64();
     if (device != 0) {
-      close_output();
+      // SDL's driver stays; each open connects to the sound server anew.
+      SDL_CloseAudioDevice(device);
+      device = 0;
       silent_since = now;
       next_try = now + reopen_interval_ms;
       continue;
@@ -101,10 +102,7 @@ void watch_output() {
     if (now < next_try) continue;
     next_try = now + reopen_interval_ms;
     const SDL_AudioDeviceID reopened = open_output();
-    if (reopened == 0) {
-      close_output();
-      continue;
-    }
+    if (reopened == 0) continue;
     skip_music(SDL_GetTicks64() - silent_since);
     device = reopened;
     SDL_PauseAudioDevice(device, 0);
