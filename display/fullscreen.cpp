@@ -164,7 +164,8 @@ void window_proc(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
         case SDL_WINDOWEVENT_EXPOSED:
           // Uncovered while no frames are shown: the last picture again.
-          if (shown_once && (picture != nullptr || (texture != nullptr && !textures_lost && !device_lost)))
+          if (shown_once &&
+              (picture != nullptr || (texture != nullptr && !textures_lost && !device_lost)))
             show_picture();
           break;
         case SDL_WINDOWEVENT_CLOSE: presenter_close();

@@ -18,7 +18,8 @@ void map_columns(int32_t from_width, int32_t to_width, int32_t first, int32_t co
   if (std::equal(key, key + 5, columns_for)) return;
   column_offsets.resize(static_cast<size_t>(count));
   for (int32_t x = 0; x < count; ++x)
-    column_offsets[static_cast<size_t>(x)] = nearest_source(first + x, from_width, to_width) * bytes;
+    column_offsets[static_cast<size_t>(x)] =
+        nearest_source(first + x, from_width, to_width) * bytes;
   std::copy(key, key + 5, columns_for);
 }
 
@@ -57,9 +58,15 @@ void scale_nearest(const PixelArea& from, const PixelArea& to, const AreaPart& p
       continue;
     }
     switch (bytes_per_pixel) {
-      case 4: scale_row<4>(source_row, row, part.width); break;
-      case 3: scale_row<3>(source_row, row, part.width); break;
-      default: scale_row<2>(source_row, row, part.width); break;
+      case 4:
+        scale_row<4>(source_row, row, part.width);
+        break;
+      case 3:
+        scale_row<3>(source_row, row, part.width);
+        break;
+      default:
+        scale_row<2>(source_row, row, part.width);
+        break;
     }
   }
 }

@@ -4,7 +4,8 @@ namespace {
 
 constexpr int64_t second_ns = 1000000000;
 constexpr int64_t frames_per_second = 60;
-constexpr int64_t period_ns = second_ns / frames_per_second;  // rounded down; deadlines use the exact ratio
+// Rounded down; deadlines use the exact ratio.
+constexpr int64_t period_ns = second_ns / frames_per_second;
 
 // A display counts as 60 Hz within this band (59.94 Hz panels included).
 constexpr double band_low_hz = 59.9;
@@ -35,11 +36,11 @@ int64_t clock_count = 0;   // frames since the anchor
 
 // The watch over the vertical blanks: frame watch_count should come back from
 // its present at watch_anchor + watch_count / 60 s.
-int32_t settle_left = 0;     // frames still paced by the clock as well
+int32_t settle_left = 0;  // frames still paced by the clock as well
 bool watch_started = false;
-int64_t watch_anchor = 0;    // ns
-int64_t watch_count = 0;     // frames since the anchor
-bool last_missed = false;    // the previous frame missed a blank
+int64_t watch_anchor = 0;  // ns
+int64_t watch_count = 0;   // frames since the anchor
+bool last_missed = false;  // the previous frame missed a blank
 
 // Waits for the next deadline, or until `early` ns before it; `now` is the
 // time the frame was presented. A frame more than a frame late starts the
@@ -129,7 +130,9 @@ void pace_start(double refresh_hz, bool can_vsync) {
 
 void pace_present(const PaceDevice& device) {
   switch (mode) {
-    case PaceMode::vblank: vblank_step(device); break;
+    case PaceMode::vblank:
+      vblank_step(device);
+      break;
     case PaceMode::clock_vsync:
       device.present(true);
       clock_step(device, device.now());

@@ -80,13 +80,15 @@ namespace {
 int64_t clock_now() {
   const uint64_t ticks = SDL_GetPerformanceCounter();
   const uint64_t frequency = SDL_GetPerformanceFrequency();
-  return static_cast<int64_t>(ticks / frequency * 1000000000 + ticks % frequency * 1000000000 / frequency);
+  return static_cast<int64_t>(ticks / frequency * 1000000000 +
+                              ticks % frequency * 1000000000 / frequency);
 }
 
 void clock_wait_until(int64_t time) {
   const int64_t margin = spin_margin_us * 1000;
   int64_t now = clock_now();
-  if (time > now + margin) std::this_thread::sleep_for(std::chrono::nanoseconds(time - now - margin));
+  if (time > now + margin)
+    std::this_thread::sleep_for(std::chrono::nanoseconds(time - now - margin));
   while (clock_now() < time) {
   }
 }
@@ -97,7 +99,8 @@ void pace_begin(SDL_Window* window, bool can_vsync) {
   SDL_DisplayMode mode{};
   int display = SDL_GetWindowDisplayIndex(window);
   double refresh_hz = 0;
-  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) refresh_hz = mode.refresh_rate;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0)
+    refresh_hz = mode.refresh_rate;
   pace_start(refresh_hz, can_vsync);
 }
 

@@ -24,10 +24,10 @@
 
 namespace {
 
-constexpr int32_t buffer_frames = 1024;      // about 23 ms a callback
-constexpr int32_t fade_wait_ms = 200;        // longest wait for the closing ramp
-constexpr int32_t watch_interval_ms = 100;   // how often the watcher looks at the output
-constexpr int32_t reopen_interval_ms = 1000; // between attempts to open a lost output
+constexpr int32_t buffer_frames = 1024;       // about 23 ms a callback
+constexpr int32_t fade_wait_ms = 200;         // longest wait for the closing ramp
+constexpr int32_t watch_interval_ms = 100;    // how often the watcher looks at the output
+constexpr int32_t reopen_interval_ms = 1000;  // between attempts to open a lost output
 
 SDL_AudioDeviceID device = 0;  // 0: no device open
 bool audio_started = false;    // SDL's audio subsystem is initialised

@@ -36,10 +36,10 @@ struct Case {
 };
 
 const Case cases[] = {
-    {64, 48, 64, 48, 4, {0, 0, 64, 48}},      // the same size: rows copied whole
-    {64, 48, 144, 108, 4, {0, 0, 144, 108}},  // 2.25 times, as 640 x 480 on 1920 x 1080
-    {64, 48, 128, 96, 2, {0, 0, 128, 96}},    // twice, 16-bit pixels
-    {64, 48, 97, 75, 3, {0, 0, 97, 75}},      // a broken factor, 24-bit pixels
+    {64, 48, 64, 48, 4, {0, 0, 64, 48}},        // the same size: rows copied whole
+    {64, 48, 144, 108, 4, {0, 0, 144, 108}},    // 2.25 times, as 640 x 480 on 1920 x 1080
+    {64, 48, 128, 96, 2, {0, 0, 128, 96}},      // twice, 16-bit pixels
+    {64, 48, 97, 75, 3, {0, 0, 97, 75}},        // a broken factor, 24-bit pixels
     {64, 48, 257, 200, 4, {30, 17, 150, 100}},  // a window partly off the screen
     {64, 48, 64, 48, 2, {5, 6, 20, 30}},
 };

@@ -15,9 +15,9 @@ constexpr int64_t ms = 1000000;  // ns
 constexpr int64_t us = 1000;     // ns
 
 // The simulated machine and display.
-int64_t sim_time = 0;           // ns
-double blank_period = 0;        // ns between vertical blanks
-int64_t blank_phase = 0;        // ns: the time of blank 0
+int64_t sim_time = 0;     // ns
+double blank_period = 0;  // ns between vertical blanks
+int64_t blank_phase = 0;  // ns: the time of blank 0
 bool vsync_returns_at_once = false;
 std::vector<int64_t> shown_on;  // each frame's blank
 std::vector<int64_t> shown_at;  // ns: when it came on screen (at once without vsync, torn)

@@ -177,9 +177,10 @@ int check_closing(const char* path, int depth) {
       bool inside = x >= left && x < left + place_w && y >= top && y < top + place_h;
       uint32_t want = 0;
       if (inside) {
-        const int32_t sx = static_cast<int32_t>((2 * int64_t{x - left} + 1) * width / (2 * int64_t{place_w}));
-        const int32_t sy = static_cast<int32_t>((2 * int64_t{y - top} + 1) * height / (2 * int64_t{place_h}));
-        want = kept(closing_pixel(sx, sy), depth);
+        // The frame pixel under the screen pixel's centre.
+        const int64_t sx = (2 * int64_t{x - left} + 1) * width / (2 * int64_t{place_w});
+        const int64_t sy = (2 * int64_t{y - top} + 1) * height / (2 * int64_t{place_h});
+        want = kept(closing_pixel(static_cast<int32_t>(sx), static_cast<int32_t>(sy)), depth);
       }
       uint32_t got = kept(screen[static_cast<size_t>(y) * w + x], depth);
       if (got != want && wrong++ < 5)
