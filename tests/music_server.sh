@@ -91,10 +91,11 @@ add() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a + b }'; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # The level the capture program's WAV has over the same stretch of the show
-# (2 s of music from 1 s after the fade-in).
+# (1.5 s of music from 1 s after the fade-in: the music starts with frame 257,
+# at 256/60 s).
 (cd "$WIN_TMP" && "$capture" --last 600 --wav "$WIN_TMP/capture.wav" >/dev/null) ||
   win_fail "the capture program failed"
-reference=$(sox "$WIN_TMP/capture.wav" -n trim 5.3 2 stats 2>&1 | awk '/^RMS lev dB/ { print $4 }')
+reference=$(sox "$WIN_TMP/capture.wav" -n trim 5.267 1.5 stats 2>&1 | awk '/^RMS lev dB/ { print $4 }')
 
 win_start_x 24
 start_server
