@@ -35,13 +35,13 @@ struct Recipe {
 };
 
 const Recipe recipes[] = {
-    // CRF 12 with psychovisual tuning and adaptive quantisation off: they
-    // trade fidelity for film grain, which flat pixel art does not have.
-    // The text's edges then stay clean (42 dB against the capture where CRF
-    // 16 gave 37), at about 8 Mbit/s for 1920 x 1080.
+    // CRF 16 with psychovisual tuning and adaptive quantisation off: they
+    // trade fidelity for film grain, which flat pixel art does not have, and
+    // the text's edges stay clean (43 dB against the capture on a page of
+    // text at 1920 x 1080, about 15 Mbit/s). The superfast preset keeps the
+    // encoder faster than the show at that size on two cores.
     {".mp4", "mp4", "libx264", AV_PIX_FMT_YUV420P,
-     "crf=12 preset=veryfast x264-params=psy=0:aq-mode=0", "aac", capture_rate,
-     256000},
+     "crf=16 preset=superfast x264-params=psy=0:aq-mode=0", "aac", capture_rate, 256000},
     // FFV1 takes the frame's own byte order (blue, green, red, unused).
     {".mkv", "matroska", "ffv1", AV_PIX_FMT_0RGB32, "level=3 slicecrc=1", "flac", capture_rate, 0},
     {".webm", "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P,
@@ -54,13 +54,13 @@ AVCodecContext* video_codec = nullptr;
 AVCodecContext* audio_codec = nullptr;
 AVStream* video_stream = nullptr;
 AVStream* audio_stream = nullptr;
-SwsContext* converter = nullptr;  // picture to the encoder's pixels; none for FFV1
+SwsContext* converter = nullptr;  // 640 x 480 frame to YUV 4:4:4; none for FFV1
 SwrContext* resampler = nullptr;  // 16-bit stereo 44.1 kHz to the encoder's samples
 AVAudioFifo* sound_queue = nullptr;
 AVFrame* picture_frame = nullptr;  // the picture in the encoder's pixels
 AVFrame* sound_frame = nullptr;
 AVPacket* packet = nullptr;
-std::vector<uint32_t> picture;  // the upscaled frame with its borders, 32-bit
+std::vector<uint8_t> frame_planes[3];  // the frame in YUV 4:4:4, 640 x 480 each
 VideoGeometry geometry{};
 int64_t video_calls = 0;        // frames sent so far
 int64_t sound_samples = 0;      // samples sent so far, at the encoder's rate
@@ -166,23 +166,32 @@ bool open_video_encoder(const Recipe& r, std::string& error) {
   video_stream->avg_frame_rate = {60, 1};
   video_stream->r_frame_rate = {60, 1};
 
-  picture.assign(static_cast<size_t>(geometry.width) * geometry.height, 0);
   picture_frame = av_frame_alloc();
   picture_frame->format = r.pixels;
   picture_frame->width = geometry.width;
   picture_frame->height = geometry.height;
   if (av_frame_get_buffer(picture_frame, 0) < 0) return false;
-  if (r.pixels == AV_PIX_FMT_YUV420P) {
-    // No filter: a 2 x 2 chroma cell takes no colour from its neighbours, so
-    // upscaled blocks on even coordinates keep their colours and the black
-    // border stays black.
-    converter = sws_getContext(geometry.width, geometry.height, AV_PIX_FMT_BGR0, geometry.width,
-                               geometry.height, AV_PIX_FMT_YUV420P, SWS_POINT | SWS_ACCURATE_RND,
-                               nullptr, nullptr, nullptr);
-    if (converter == nullptr) return false;
-    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(converter, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+  // Black: the borders stay so, and so is the picture before the first frame.
+  if (r.pixels != AV_PIX_FMT_YUV420P) {
+    std::memset(picture_frame->data[0], 0,
+                static_cast<size_t>(picture_frame->linesize[0]) * geometry.height);
+    return true;
   }
+  for (int plane = 0; plane < 3; ++plane)
+    std::memset(picture_frame->data[plane], plane == 0 ? 16 : 128,
+                static_cast<size_t>(picture_frame->linesize[plane]) *
+                    (plane == 0 ? geometry.height : geometry.height / 2));
+  // The colours are converted at the frame's own size, then upscaled as the
+  // pixels are; no filter, so a 2 x 2 chroma cell takes its colour from its
+  // top left pixel and none from its neighbours or the border.
+  converter =
+      sws_getContext(frame_width, frame_height, AV_PIX_FMT_BGR0, frame_width, frame_height,
+                     AV_PIX_FMT_YUV444P, SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+  if (converter == nullptr) return false;
+  const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+  sws_setColorspaceDetails(converter, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+  for (std::vector<uint8_t>& plane : frame_planes)
+    plane.assign(static_cast<size_t>(frame_width) * frame_height, 0);
   return true;
 }
 
@@ -216,19 +225,50 @@ bool open_audio_encoder(const Recipe& r, std::string& error) {
                                             audio_codec->sample_fmt, 0) >= 0;
 }
 
-// Puts the picture into the encoder's frame, converted where it must be.
-bool fill_picture_frame() {
+// Upscales one 4:4:4 plane into a plane of the encoder's frame whose pixels
+// are `step` video pixels a side (2 for the chroma of 4:2:0); each output
+// row is made once and copied where the source row repeats.
+void upscale_plane(const uint8_t* source, uint8_t* plane, int stride, int step) {
+  const int32_t s = geometry.scale;
+  const int32_t columns = frame_width * s / step;
+  static std::vector<int32_t> source_column[3];  // by step: the source pixel of each column
+  std::vector<int32_t>& from = source_column[step];
+  if (from.size() != static_cast<size_t>(columns)) {
+    from.resize(columns);
+    for (int32_t i = 0; i < columns; ++i) from[i] = i * step / s;
+  }
+  int32_t previous = -1;
+  for (int32_t y = geometry.y; y < geometry.y + frame_height * s; y += step) {
+    int32_t source_row = (y - geometry.y) / s;
+    uint8_t* out = plane + static_cast<size_t>(y / step) * stride + geometry.x / step;
+    if (source_row == previous) {
+      std::memcpy(out, out - stride, columns);
+      continue;
+    }
+    const uint8_t* row = source + static_cast<size_t>(source_row) * frame_width;
+    for (int32_t i = 0; i < columns; ++i) out[i] = row[from[i]];
+    previous = source_row;
+  }
+}
+
+// Puts a frame into the encoder's picture, converted where it must be.
+bool fill_picture_frame(const uint32_t* frame) {
   if (av_frame_make_writable(picture_frame) < 0) return false;
   if (converter == nullptr) {
-    for (int32_t y = 0; y < geometry.height; ++y)
-      std::memcpy(picture_frame->data[0] + static_cast<size_t>(y) * picture_frame->linesize[0],
-                  &picture[static_cast<size_t>(y) * geometry.width], 4 * geometry.width);
+    upscale_frame(frame, geometry, reinterpret_cast<uint32_t*>(picture_frame->data[0]),
+                  picture_frame->linesize[0] / 4);
     return true;
   }
-  const uint8_t* source[1] = {reinterpret_cast<const uint8_t*>(picture.data())};
-  const int stride[1] = {4 * geometry.width};
-  return sws_scale(converter, source, stride, 0, geometry.height, picture_frame->data,
-                   picture_frame->linesize) == geometry.height;
+  const uint8_t* source[1] = {reinterpret_cast<const uint8_t*>(frame)};
+  const int stride[1] = {4 * frame_width};
+  uint8_t* planes[3] = {frame_planes[0].data(), frame_planes[1].data(), frame_planes[2].data()};
+  const int plane_strides[3] = {frame_width, frame_width, frame_width};
+  if (sws_scale(converter, source, stride, 0, frame_height, planes, plane_strides) != frame_height)
+    return false;
+  for (int plane = 0; plane < 3; ++plane)
+    upscale_plane(planes[plane], picture_frame->data[plane], picture_frame->linesize[plane],
+                  plane == 0 ? 1 : 2);
+  return true;
 }
 
 }  // namespace
@@ -261,12 +301,7 @@ bool video_open(const std::string& path, const std::string& file, const VideoGeo
 }
 
 bool video_add(const uint32_t* frame, const int16_t* samples) {
-  if (frame != nullptr) {
-    upscale_frame(frame, geometry, picture.data(), geometry.width);
-    if (!fill_picture_frame()) return false;
-  } else if (video_calls == 0 && !fill_picture_frame()) {
-    return false;  // no picture before the first: black
-  }
+  if (frame != nullptr && !fill_picture_frame(frame)) return false;
   picture_frame->pts = video_calls++;
   return encode(video_codec, video_stream, picture_frame) &&
          queue_sound(samples, capture_frame_samples) && send_queued_sound(false);
