@@ -152,6 +152,7 @@ void show_picture() {
 }
 
 void window_proc(const SDL_Event& event) {
+  if (take_key_or_close(event)) return;
   switch (event.type) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -168,14 +169,9 @@ void window_proc(const SDL_Event& event) {
               (picture != nullptr || (texture != nullptr && !textures_lost && !device_lost)))
             show_picture();
           break;
-        case SDL_WINDOWEVENT_CLOSE: presenter_close();
         default: break;
       }
       break;
-    case SDL_KEYDOWN:
-      if (is_escape_key(event.key)) presenter_escape();
-      break;  // every other key is swallowed
-    case SDL_QUIT: presenter_close();
     case SDL_RENDER_TARGETS_RESET: textures_lost = true; break;
     case SDL_RENDER_DEVICE_RESET: device_lost = true; break;
     default: break;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "display/icon.h"
+#include "display/presenter.h"
 #include "display/nearest_scale.h"
 #include "display/pacing.h"
 
@@ -68,6 +69,15 @@ RowConverter converter_for_window(SDL_Window* window, Uint32* format) {
 
 bool is_escape_key(const SDL_KeyboardEvent& key) {
   return key.keysym.sym == SDLK_ESCAPE && (key.keysym.mod & KMOD_ALT) == 0;
+}
+
+bool take_key_or_close(const SDL_Event& event) {
+  if (event.type == SDL_QUIT ||
+      (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+    presenter_close();
+  if (event.type != SDL_KEYDOWN) return false;
+  if (is_escape_key(event.key)) presenter_escape();
+  return true;
 }
 
 void pump_events(void (*window_proc)(const SDL_Event& event)) {

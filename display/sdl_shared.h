@@ -28,6 +28,12 @@ int32_t display_failure();
 // to the system and is not Escape.
 bool is_escape_key(const SDL_KeyboardEvent& key);
 
+// The keys and the close requests, which both presenters answer alike:
+// Escape runs the exit sequence, every other key is swallowed, and a close
+// (the window's, or SDL_QUIT) ends the process at once. True when the event
+// was one of them.
+bool take_key_or_close(const SDL_Event& event);
+
 // Hands every pending event to window_proc, until none is left.
 void pump_events(void (*window_proc)(const SDL_Event& event));
 

@@ -116,19 +116,15 @@ void window_proc(const SDL_Event& event) {
     if (command != 0) post_system_command(command);
     return;
   }
+  if (take_key_or_close(event)) return;
   switch (event.type) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED: blit_to_window(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: zoom_menu_close(); break;
-        case SDL_WINDOWEVENT_CLOSE: presenter_close();
         default: break;
       }
       break;
-    case SDL_KEYDOWN:
-      if (is_escape_key(event.key)) presenter_escape();
-      break;  // every other key is swallowed
-    case SDL_QUIT: presenter_close();
     default:
       if (event.type == system_command_event) system_command(event.user.code);
       break;

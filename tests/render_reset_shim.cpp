@@ -12,7 +12,9 @@
 //                           once: the first renderer asked for after the
 //                           loss cannot be made.
 // Whatever is made afterwards works. A presenter that does not recreate what
-// it lost shows nothing from then on. QVX_RESET_LOG names a file that gets
+// it lost shows nothing from then on. The stand-in display has a graphics
+// card: its renderer reports itself accelerated and no software rasterizer,
+// so the presenter keeps the renderer (the resources only a card can lose). QVX_RESET_LOG names a file that gets
 // one line: the frame of the loss and how many frames were shown after it.
 #include <SDL.h>
 #include <dlfcn.h>
@@ -90,6 +92,15 @@ void lose_resources(SDL_Renderer* renderer) {
 }  // namespace
 
 extern "C" {
+
+int SDL_GetRendererInfo(SDL_Renderer* renderer, SDL_RendererInfo* info) {
+  int result = real<int (*)(SDL_Renderer*, SDL_RendererInfo*)>("SDL_GetRendererInfo")(renderer, info);
+  if (result == 0) {
+    info->flags |= SDL_RENDERER_ACCELERATED;
+    info->name = "stand-in card";
+  }
+  return result;
+}
 
 SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
   if (reset_done && device_late) {
