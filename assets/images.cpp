@@ -66,14 +66,16 @@ void copy_row_bytes(const uint8_t* source, uint8_t* target, uint8_t level) {
     // The 12 bytes of four pixels; each 64-bit half then starts with two of them.
     uint32_t last_four;
     std::memcpy(&last_four, source + 3 * x + 8, 4);
-    const __m128i bytes = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + 3 * x)),
-                                             _mm_cvtsi32_si128(static_cast<int32_t>(last_four)));
+    const __m128i bytes =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + 3 * x)),
+                           _mm_cvtsi32_si128(static_cast<int32_t>(last_four)));
     const __m128i halves = _mm_unpacklo_epi64(bytes, _mm_srli_si128(bytes, 6));
     __m128i pixels = _mm_or_si128(_mm_and_si128(halves, first_of_half),
                                   _mm_and_si128(_mm_slli_epi64(halves, 8), second_of_half));
     pixels = _mm_min_epu8(pixels, levels);  // the fourth bytes stay 0
     auto* frame = reinterpret_cast<__m128i*>(target + 4 * x);
-    _mm_storeu_si128(frame, _mm_or_si128(pixels, _mm_and_si128(_mm_loadu_si128(frame), fourth_bytes)));
+    _mm_storeu_si128(frame,
+                     _mm_or_si128(pixels, _mm_and_si128(_mm_loadu_si128(frame), fourth_bytes)));
   }
   static_assert(frame_width % 4 == 0, "no pixels are left for the plain loop");
 #else

@@ -6,10 +6,10 @@
 // remote desktop) the card's software stand-in would cost a large share of a
 // core, so the frame is scaled by our own copy straight into the window's
 // surface instead.
+#include <initializer_list>
+
 #include "display/presenter.h"
 #include "display/sdl_shared.h"
-
-#include <initializer_list>
 
 namespace {
 
@@ -156,25 +156,39 @@ void window_proc(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: has_focus = true; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: has_focus = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          has_focus = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          has_focus = false;
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: minimised = true; break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          minimised = true;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
+        case SDL_WINDOWEVENT_SHOWN:
+          minimised = false;
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
           // Uncovered while no frames are shown: the last picture again.
           if (shown_once &&
               (picture != nullptr || (texture != nullptr && !textures_lost && !device_lost)))
             show_picture();
           break;
-        default: break;
+        default:
+          break;
       }
       break;
-    case SDL_RENDER_TARGETS_RESET: textures_lost = true; break;
-    case SDL_RENDER_DEVICE_RESET: device_lost = true; break;
-    default: break;
+    case SDL_RENDER_TARGETS_RESET:
+      textures_lost = true;
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      device_lost = true;
+      break;
+    default:
+      break;
   }
 }
 

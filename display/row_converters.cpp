@@ -20,19 +20,34 @@ using Lanes = uint32_t __attribute__((vector_size(16)));
 
 // The destination pixels' formulas.
 struct Rgb565 {
-  template <typename W> static W word(W p) { return ((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F); }
+  template <typename W>
+  static W word(W p) {
+    return ((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F);
+  }
 };
 struct Bgr565 {
-  template <typename W> static W word(W p) { return ((p & 0xF8) << 8) | ((p >> 5) & 0x07E0) | ((p >> 19) & 0x001F); }
+  template <typename W>
+  static W word(W p) {
+    return ((p & 0xF8) << 8) | ((p >> 5) & 0x07E0) | ((p >> 19) & 0x001F);
+  }
 };
 struct Rgb555 {
-  template <typename W> static W word(W p) { return ((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F); }
+  template <typename W>
+  static W word(W p) {
+    return ((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F);
+  }
 };
 struct Bgr555 {
-  template <typename W> static W word(W p) { return ((p & 0xF8) << 7) | ((p >> 6) & 0x03E0) | ((p >> 19) & 0x001F); }
+  template <typename W>
+  static W word(W p) {
+    return ((p & 0xF8) << 7) | ((p >> 6) & 0x03E0) | ((p >> 19) & 0x001F);
+  }
 };
 // Red and blue exchanged, the fourth byte dropped.
-template <typename W> W swap_red_blue(W p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
+template <typename W>
+W swap_red_blue(W p) {
+  return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
 
 // The stores are little-endian words on our targets.
 inline void store16(uint8_t* destination, size_t i, uint32_t value) {
@@ -63,18 +78,22 @@ __m128i pack_colour_bytes(Lanes p) {
   const __m128i pixel0 = _mm_set_epi32(0, 0x00FFFFFF, 0, 0x00FFFFFF);
   const __m128i pixel1 = _mm_set_epi32(0x0000FFFF, 0xFF000000, 0x0000FFFF, 0xFF000000);
   // Each 64-bit half: its two pixels' six colour bytes, in its low six bytes.
-  const __m128i halves = _mm_or_si128(_mm_and_si128(v, pixel0), _mm_and_si128(_mm_srli_epi64(v, 8), pixel1));
+  const __m128i halves =
+      _mm_or_si128(_mm_and_si128(v, pixel0), _mm_and_si128(_mm_srli_epi64(v, 8), pixel1));
   const __m128i low_half = _mm_set_epi32(0, 0, -1, -1);
-  return _mm_or_si128(_mm_and_si128(halves, low_half), _mm_srli_si128(_mm_andnot_si128(low_half, halves), 2));
+  return _mm_or_si128(_mm_and_si128(halves, low_half),
+                      _mm_srli_si128(_mm_andnot_si128(low_half, halves), 2));
 }
 #endif
 
 template <typename Format>
-void convert_row_16(const uint32_t* __restrict source, uint8_t* __restrict destination, uint32_t count) {
+void convert_row_16(const uint32_t* __restrict source, uint8_t* __restrict destination,
+                    uint32_t count) {
   size_t i = 0;
 #if QVX_CONVERTER_SSE2
   for (; i + 8 <= count; i += 8) {
-    const __m128i words = pack_words(Format::word(load_lanes(source + i)), Format::word(load_lanes(source + i + 4)));
+    const __m128i words =
+        pack_words(Format::word(load_lanes(source + i)), Format::word(load_lanes(source + i + 4)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + 2 * i), words);
   }
 #endif
@@ -83,7 +102,8 @@ void convert_row_16(const uint32_t* __restrict source, uint8_t* __restrict desti
 
 // Bytes 0, 1, 2 of each pixel, or 2, 1, 0 when swapped.
 template <bool swapped>
-void convert_row_24(const uint32_t* __restrict source, uint8_t* __restrict destination, uint32_t count) {
+void convert_row_24(const uint32_t* __restrict source, uint8_t* __restrict destination,
+                    uint32_t count) {
   size_t i = 0;
 #if QVX_CONVERTER_SSE2
   for (; i + 4 <= count; i += 4) {
@@ -91,7 +111,8 @@ void convert_row_24(const uint32_t* __restrict source, uint8_t* __restrict desti
     if (swapped) p = swap_red_blue(p);
     const __m128i bytes = pack_colour_bytes(p);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(destination + 3 * i), bytes);
-    store32(destination + 3 * i + 8, 0, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 8))));
+    store32(destination + 3 * i + 8, 0,
+            static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 8))));
   }
 #endif
   for (; i < count; ++i) {
@@ -109,7 +130,8 @@ void convert_row_xrgb32(const uint32_t* source, uint8_t* destination, uint32_t c
 }
 
 // The compiler makes vector code of this loop by itself.
-void convert_row_xbgr32(const uint32_t* __restrict source, uint8_t* __restrict destination, uint32_t count) {
+void convert_row_xbgr32(const uint32_t* __restrict source, uint8_t* __restrict destination,
+                        uint32_t count) {
   for (size_t i = 0; i < count; ++i) store32(destination, i, swap_red_blue(source[i]));
 }
 

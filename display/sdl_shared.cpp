@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "display/icon.h"
-#include "display/presenter.h"
 #include "display/nearest_scale.h"
 #include "display/pacing.h"
+#include "display/presenter.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ bool sdl_video_start(const char* title) {
   // With no screen SDL falls back to drivers that show nothing, where the
   // show would run unseen and never end. Those count only when asked for.
   const char* driver = SDL_GetCurrentVideoDriver();
-  bool unseen = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
-                                      SDL_strcmp(driver, "dummy") == 0);
+  bool unseen = driver != nullptr &&
+                (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
   if (unseen && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_SetError("no screen, only SDL's %s video driver", driver);
@@ -166,9 +166,9 @@ void show_on_window(SDL_Window* window, SDL_Surface* picture,
     const int bytes = target->format->BytesPerPixel;
     const PixelArea from{static_cast<uint8_t*>(picture->pixels), picture->w, picture->h,
                          picture->pitch};
-    const PixelArea to{static_cast<uint8_t*>(target->pixels) + place.y * target->pitch +
-                           place.x * bytes,
-                       place.w, place.h, target->pitch};
+    const PixelArea to{
+        static_cast<uint8_t*>(target->pixels) + place.y * target->pitch + place.x * bytes, place.w,
+        place.h, target->pitch};
     scale_nearest(from, to, AreaPart{drawn.x - place.x, drawn.y - place.y, drawn.w, drawn.h},
                   bytes);
     SDL_UnlockSurface(target);

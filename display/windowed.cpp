@@ -87,9 +87,7 @@ SDL_Rect whole_area(int width, int height) { return SDL_Rect{0, 0, width, height
 
 // Stretches the last converted picture onto the whole client area, the menu
 // over it when open.
-void blit_to_window() {
-  show_on_window(window, picture, whole_area, zoom_menu_draw);
-}
+void blit_to_window() { show_on_window(window, picture, whole_area, zoom_menu_draw); }
 
 // The window surface shows each frame as soon as it is copied: it has no way
 // to wait for the vertical blank.
@@ -120,9 +118,14 @@ void window_proc(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED: blit_to_window(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: zoom_menu_close(); break;
-        default: break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          blit_to_window();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          zoom_menu_close();
+          break;
+        default:
+          break;
       }
       break;
     default:
@@ -146,9 +149,9 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Rect screen{0, 0, width, height};
   SDL_GetDisplayUsableBounds(0, &screen);
-  window = SDL_CreateWindow(title, screen.x + ((screen.w - width) >> 1),
-                            screen.y + ((screen.h - height) >> 1), width, height,
-                            SDL_WINDOW_RESIZABLE);
+  window =
+      SDL_CreateWindow(title, screen.x + ((screen.w - width) >> 1),
+                       screen.y + ((screen.h - height) >> 1), width, height, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) return display_failure();
   set_window_icon(window);
   arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);

@@ -16,6 +16,6 @@ ScreenRect zoomed_outer_rect(int32_t z, const ScreenRect& screen, int32_t outer_
 }
 
 ScreenRect client_rect_of_outer(const ScreenRect& outer, const WindowBorders& borders) {
-  return {outer.x + borders.left, outer.y + borders.top,
-          outer.width - borders.left - borders.right, outer.height - borders.top - borders.bottom};
+  return {outer.x + borders.left, outer.y + borders.top, outer.width - borders.left - borders.right,
+          outer.height - borders.top - borders.bottom};
 }

@@ -23,11 +23,11 @@ const Glyph glyphs[] = {
     {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}},
     {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}},
 };
-constexpr int32_t glyph_scale = 2;    // screen pixels per font pixel
-constexpr int32_t glyph_advance = 12; // 5 font pixels at scale 2, then a 2-pixel gap
+constexpr int32_t glyph_scale = 2;     // screen pixels per font pixel
+constexpr int32_t glyph_advance = 12;  // 5 font pixels at scale 2, then a 2-pixel gap
 
 // Layout in client-area pixels.
-constexpr int32_t border = 2;        // dark frame around the items
+constexpr int32_t border = 2;  // dark frame around the items
 constexpr int32_t item_height = 24;
 constexpr int32_t text_left = 12;    // from an item's left edge
 constexpr int32_t text_top = 5;      // (24 - 14) / 2
@@ -43,10 +43,10 @@ constexpr uint32_t highlight_text_colour = 0xFFFFFF;
 
 // Menu state.
 bool open = false;
-int32_t menu_x = 0, menu_y = 0;       // top-left corner in the client area
-int32_t highlight = -1;               // highlighted item, -1 for none
-bool opening_button_down = false;     // the right-button press that opened the menu is still held
-bool moved_since_opening = false;     // the pointer moved while that button was held
+int32_t menu_x = 0, menu_y = 0;    // top-left corner in the client area
+int32_t highlight = -1;            // highlighted item, -1 for none
+bool opening_button_down = false;  // the right-button press that opened the menu is still held
+bool moved_since_opening = false;  // the pointer moved while that button was held
 
 // Opens beside the pointer, flipped to its other side where the area ends there.
 int32_t place(int32_t at, int32_t size, int32_t area) {

@@ -42,8 +42,8 @@ void init_box_layout() {
 void draw_shaded_box(int32_t x, int32_t y) {
   const int64_t left = x;
   const int64_t top = y;
-  const int64_t right = left + box_width;    // the column just right of the shading
-  const int64_t bottom = top + box_height;   // the row just below the shading
+  const int64_t right = left + box_width;   // the column just right of the shading
+  const int64_t bottom = top + box_height;  // the row just below the shading
   shade_area(clip_to_frame(left, right - 1, top, bottom - 1));
   fill_frame_area(clip_to_frame(left, right - 1, top, top), edge_colour);        // top edge
   fill_frame_area(clip_to_frame(left, right - 1, bottom, bottom), edge_colour);  // bottom edge

@@ -80,8 +80,10 @@ void draw_row_sse2(uint32_t* out, const uint32_t* key_row, uint32_t u, uint32_t 
     uint32_t key_bits = 0xFFFF;
     if (key_row != nullptr) {
       const auto* keys = reinterpret_cast<const __m128i*>(key_row + x);
-      const __m128i low = _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(keys), green_byte), key_green_byte);
-      const __m128i high = _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(keys + 1), green_byte), key_green_byte);
+      const __m128i low =
+          _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(keys), green_byte), key_green_byte);
+      const __m128i high =
+          _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(keys + 1), green_byte), key_green_byte);
       key_bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi32(low, high)));
     }
     if (key_bits != 0) {
@@ -100,7 +102,8 @@ void draw_row_sse2(uint32_t* out, const uint32_t* key_row, uint32_t u, uint32_t 
 }
 #endif
 
-void draw_row(uint32_t* out, const uint32_t* key_row, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_x) {
+void draw_row(uint32_t* out, const uint32_t* key_row, uint32_t u, uint32_t v, uint32_t du_x,
+              uint32_t dv_x) {
 #if QVX_ROTOZOOM_SSE2
   draw_row_sse2(out, key_row, u, v, du_x, dv_x);
 #else

@@ -3,7 +3,8 @@
 // background's key pixels (green byte 0xBE).
 #include <cstdint>
 
-extern uint32_t roto_origin_u;   // texture row of screen pixel (127, 128), 8.8 fixed point, wraps at 2^32
+extern uint32_t
+    roto_origin_u;  // texture row of screen pixel (127, 128), 8.8 fixed point, wraps at 2^32
 extern uint32_t roto_origin_v;   // texture column of that pixel, 8.8 fixed point, wraps at 2^32
 extern uint32_t roto_zoom;       // screen pixel length in 1/256 texel, bounces between 149 and 351
 extern int32_t roto_zoom_step;   // -1 or +1, negated beyond 150..350

@@ -39,7 +39,8 @@ void draw_picture_bands(const uint8_t* picture, int32_t low, int32_t high) {
 void fade_in() {
   for (int32_t k = 1; k <= fade_frames; ++k) {
     fade_level += 2;
-    for (int32_t s = 0; s < frame_height; ++s) copy_picture_row_clamped(TitlePicture, s, fade_level);
+    for (int32_t s = 0; s < frame_height; ++s)
+      copy_picture_row_clamped(TitlePicture, s, fade_level);
     display_present(Frame);
   }
 }

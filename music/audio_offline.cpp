@@ -9,7 +9,8 @@
 #include "music/capture_audio.h"
 #include "music/module_player.h"
 
-static_assert(std::endian::native == std::endian::little, "WAV samples are written as they lie in memory");
+static_assert(std::endian::native == std::endian::little,
+              "WAV samples are written as they lie in memory");
 
 namespace {
 
@@ -33,10 +34,9 @@ void put_u16(uint8_t* at, uint16_t value) {
 
 // 16-bit PCM, stereo, 44100 Hz, with the given sample byte count.
 void write_header(uint32_t bytes) {
-  uint8_t header[header_bytes] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
-                                  'f', 'm', 't', ' ', 0, 0, 0, 0, 0, 0, 0, 0,
-                                  0,   0,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0,
-                                  'd', 'a', 't', 'a', 0, 0, 0, 0};
+  uint8_t header[header_bytes] = {
+      'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 0,   0,   0, 0, 0, 0,
+      0,   0,   0,   0,   0, 0, 0, 0, 0,   0,   0,   0,   0,   0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
   put_u32(header + 4, 36 + bytes);
   put_u32(header + 16, 16);
   put_u16(header + 20, 1);
@@ -78,7 +78,8 @@ const int16_t* capture_audio_frame() {
 
 bool capture_audio_finish() {
   if (wav_file == nullptr) return !write_failed;
-  write_header(static_cast<uint32_t>(data_bytes < largest_data_bytes ? data_bytes : largest_data_bytes));
+  write_header(
+      static_cast<uint32_t>(data_bytes < largest_data_bytes ? data_bytes : largest_data_bytes));
   if (std::fflush(wav_file) != 0) write_failed = true;
   if (std::fclose(wav_file) != 0) write_failed = true;
   wav_file = nullptr;

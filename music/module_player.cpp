@@ -73,7 +73,8 @@ void player_render(int16_t* out, int32_t frames) {
     return;
   }
   moved_on = true;
-  size_t got = openmpt_module_read_interleaved_stereo(module, output_rate, static_cast<size_t>(frames), out);
+  size_t got =
+      openmpt_module_read_interleaved_stereo(module, output_rate, static_cast<size_t>(frames), out);
   std::fill(out + 2 * got, end, int16_t{0});
   if (volume == 100 && fade_left < 0) return;
   for (int16_t* frame = out; frame < end; frame += 2) {

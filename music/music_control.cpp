@@ -1,8 +1,7 @@
-#include "music/music.h"
-
 #include "assets/data_pack.h"
 #include "intro/process_end.h"
 #include "music/audio_layer.h"
+#include "music/music.h"
 
 bool music_open() {
   if (!audio_version_matches()) return false;

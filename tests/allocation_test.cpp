@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "display/headless_presenter.h"
 #include "display/presenter.h"
 #include "intro/driver.h"
 #include "tests/support/fixture.h"
 #include "tests/support/run.h"
-#include "display/headless_presenter.h"
 
 extern "C" void* __libc_malloc(size_t size);
 extern "C" void* __libc_calloc(size_t count, size_t size);

@@ -37,7 +37,8 @@ std::vector<uint8_t> convert_one(const Converter& converter, uint32_t pixel) {
   for (size_t i = 1; i < count; ++i)
     EXPECT_TRUE(std::equal(out.begin(), out.begin() + bytes, out.begin() + i * bytes))
         << converter.name << " pixel " << i << " differs from pixel 0";
-  for (size_t i = count * bytes; i < out.size(); ++i) EXPECT_EQ(out[i], untouched) << converter.name;
+  for (size_t i = count * bytes; i < out.size(); ++i)
+    EXPECT_EQ(out[i], untouched) << converter.name;
   return std::vector<uint8_t>(out.begin(), out.begin() + bytes);
 }
 
@@ -134,7 +135,7 @@ TEST(RowConverters, TwentyFourBitRowFillsExactly1920Bytes) {
 TEST(RowConverters, OneWhitePixelStaysInPlace) {
   for (const Converter& converter : converters)
     for (uint32_t count : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 15u, 17u, 640u})
-      for (uint32_t position = 0; position < count; position += count > 20 ? 53 : 1) {
+      for (uint32_t position = 0; position<count; position += count> 20 ? 53 : 1) {
         std::vector<uint32_t> row(count, 0);
         row[position] = 0x00FFFFFF;
         std::vector<uint8_t> out(count * 4 + 16, untouched);
@@ -142,11 +143,12 @@ TEST(RowConverters, OneWhitePixelStaysInPlace) {
         for (uint32_t i = 0; i < count; ++i) {
           bool lit = false;
           for (int b = 0; b < converter.bytes; ++b) lit = lit || out[i * converter.bytes + b] != 0;
-          ASSERT_EQ(lit, i == position)
-              << converter.name << " count " << count << ", white at " << position << ", pixel " << i;
+          ASSERT_EQ(lit, i == position) << converter.name << " count " << count << ", white at "
+                                        << position << ", pixel " << i;
         }
         for (size_t i = count * converter.bytes; i < out.size(); ++i)
-          ASSERT_EQ(out[i], untouched) << converter.name << " count " << count << " wrote past the row";
+          ASSERT_EQ(out[i], untouched)
+              << converter.name << " count " << count << " wrote past the row";
       }
 }
 
@@ -181,7 +183,8 @@ TEST(RowConverters, SelectorTable) {
   };
   for (const Key& key : keys)
     EXPECT_EQ(select_row_converter(key.bits, key.red, key.green, key.blue), key.expected)
-        << key.bits << " bits, masks " << std::hex << key.red << " " << key.green << " " << key.blue;
+        << key.bits << " bits, masks " << std::hex << key.red << " " << key.green << " "
+        << key.blue;
 }
 
 }  // namespace

@@ -81,13 +81,15 @@ TEST_F(GeneratedData, PictureHeadersDescribeTheLayoutTheDecodingAssumes) {
     EXPECT_EQ(h[16], block.mapped ? 8 : 24) << "bits per pixel";
     EXPECT_EQ(h[17] & 0x30, 0) << "origin bottom left: bottom row stored first";
     EXPECT_EQ(h[17] & 0x0F, 0) << "no alpha bits";
-    size_t image_end = 18 + (block.mapped ? 768 + block.width * block.height : 3 * block.width * block.height);
+    size_t image_end =
+        18 + (block.mapped ? 768 + block.width * block.height : 3 * block.width * block.height);
     if (!block.footer) {
       EXPECT_EQ(image_end, block.size);
       continue;
     }
     const uint8_t* footer = h + block.size - 26;
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(footer + 8), 18), std::string("TRUEVISION-XFILE.\0", 18));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(footer + 8), 18),
+              std::string("TRUEVISION-XFILE.\0", 18));
     EXPECT_EQ(le32(footer + 4), 0u) << "no developer area";
     uint32_t extension = le32(footer);
     if (block.size - 26 == image_end) {
@@ -157,7 +159,8 @@ int32_t texel_difference(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   uint32_t a = Texture[y0 * 256 + x0], b = Texture[y1 * 256 + x1];
   int32_t sum = 0;
   for (int32_t shift = 0; shift < 24; shift += 8)
-    sum += std::abs(static_cast<int32_t>((a >> shift) & 0xFF) - static_cast<int32_t>((b >> shift) & 0xFF));
+    sum += std::abs(static_cast<int32_t>((a >> shift) & 0xFF) -
+                    static_cast<int32_t>((b >> shift) & 0xFF));
   return sum;
 }
 
@@ -208,7 +211,8 @@ TEST_F(GeneratedData, EveryMappedCharacterHasItsOwnGlyph) {
     std::string bits = glyph(ch);
     EXPECT_NE(bits.find('#'), std::string::npos) << "no ink for '" << ch << "'";
     for (size_t k = 0; k < i; ++k)
-      EXPECT_NE(bits, glyph(mapped_characters[k])) << "'" << ch << "' looks like '" << mapped_characters[k] << "'";
+      EXPECT_NE(bits, glyph(mapped_characters[k]))
+          << "'" << ch << "' looks like '" << mapped_characters[k] << "'";
   }
 }
 

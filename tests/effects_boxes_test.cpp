@@ -14,7 +14,9 @@
 namespace {
 
 // Every pixel different, all four bytes busy.
-uint32_t pattern(int x, int y) { return static_cast<uint32_t>(x * 2654435761u ^ y * 40503u ^ 0xC3000000u); }
+uint32_t pattern(int x, int y) {
+  return static_cast<uint32_t>(x * 2654435761u ^ y * 40503u ^ 0xC3000000u);
+}
 
 void fill_pattern() {
   for (int y = 0; y < frame_height; ++y)
@@ -58,8 +60,7 @@ TEST_F(Boxes, ShadingWrapsEachColourByteAndKeepsTheFourth) {
       {0x42FF1E1D, 0x42E100FF},  // blue 29 -> 255, green 30 -> 0, red 255 -> 225
       {0xFF1F1400, 0xFF01F6E2},  // blue 0 -> 226, green 20 -> 246, red 31 -> 1
       {0x1E1E1E1E, 0x1E000000},  // the fourth byte is never shaded
-      {0x00000000, 0x00E2E2E2},
-      {0xFFFFFFFF, 0xFFE1E1E1},
+      {0x00000000, 0x00E2E2E2}, {0xFFFFFFFF, 0xFFE1E1E1},
   };
   for (const Case& c : cases) {
     std::fill(std::begin(Frame), std::end(Frame), c.before);
@@ -75,15 +76,17 @@ TEST_F(Boxes, WholeFrameMatchesThePixelRules) {
   struct Position {
     int x, y;
   };
-  const Position positions[] = {{100, 100}, {0, 0},      {-40, 200},  {600, 200},  {560, 420}, {559, 419},
-                                {300, -60}, {300, 479},  {300, -59},  {300, 420},  {-80, 10},  {-81, 10},
-                                {639, 10},  {640, 10},   {-1000, -1000}, {1000, 1000}};
+  const Position positions[] = {{100, 100}, {0, 0},     {-40, 200},     {600, 200},
+                                {560, 420}, {559, 419}, {300, -60},     {300, 479},
+                                {300, -59}, {300, 420}, {-80, 10},      {-81, 10},
+                                {639, 10},  {640, 10},  {-1000, -1000}, {1000, 1000}};
   for (const Position& p : positions) {
     fill_pattern();
     draw_shaded_box(p.x, p.y);
     int wrong = 0;
     for (int y = 0; y < frame_height; ++y)
-      for (int x = 0; x < frame_width; ++x) wrong += Frame[y * frame_width + x] != expected_after_box(p.x, p.y, x, y);
+      for (int x = 0; x < frame_width; ++x)
+        wrong += Frame[y * frame_width + x] != expected_after_box(p.x, p.y, x, y);
     EXPECT_EQ(wrong, 0) << "box at (" << p.x << ", " << p.y << ")";
   }
 }

@@ -48,8 +48,8 @@ TEST_F(Rotozoom, AngleZeroZoom256Steps) {
     uint32_t row, column;
   };
   const Case cases[] = {
-      {127, 128, 0, 0},   {128, 128, 1, 0},   {126, 128, 255, 0}, {0, 128, 129, 0},
-      {639, 128, 0, 0},   {127, 129, 0, 0},   {127, 130, 0, 1},   {127, 127, 0, 255},
+      {127, 128, 0, 0},   {128, 128, 1, 0},   {126, 128, 255, 0},  {0, 128, 129, 0},
+      {639, 128, 0, 0},   {127, 129, 0, 0},   {127, 130, 0, 1},    {127, 127, 0, 255},
       {127, 0, 0, 128},   {639, 179, 0, 50},  {300, 50, 173, 178}, {127, 420, 0, 51},
       {0, 479, 129, 110}, {639, 479, 0, 110},
   };
@@ -85,7 +85,8 @@ TEST_F(Rotozoom, RowsWritten) {
       const bool drawn = (y < 180 && background == key_pixel) || y >= 420;
       int written = 0;
       for (int x = 0; x < frame_width; ++x) written += frame_at(x, y) != sentinel;
-      EXPECT_EQ(written, drawn ? frame_width : 0) << "row " << y << " background " << std::hex << background;
+      EXPECT_EQ(written, drawn ? frame_width : 0)
+          << "row " << y << " background " << std::hex << background;
     }
   }
 }
@@ -128,7 +129,8 @@ TEST_F(Rotozoom, KeyTestReadsTheGreenByteAlone) {
 TEST_F(Rotozoom, CompositeCopiesNonKeyPixelsAndResetsTheOrigin) {
   // Non-key pixels all differ, and their green byte is 0xBD.
   auto plain = [](uint32_t i) { return 0x8000BD00u | (i & 0xFF) | ((i >> 8) << 16); };
-  for (int i = 0; i < frame_width * frame_height; ++i) Background[i] = (i % 3 == 0) ? 0x7700BE11u : plain(i);
+  for (int i = 0; i < frame_width * frame_height; ++i)
+    Background[i] = (i % 3 == 0) ? 0x7700BE11u : plain(i);
   roto_origin_u = 12345;
   roto_origin_v = 678;
   composite_background();
@@ -154,7 +156,8 @@ TEST_F(Rotozoom, ZoomAndAngleSequence) {
     rotozoom_step();
   }
   for (const Case& c : cases) EXPECT_EQ(zooms[c.draw], c.zoom) << "draw " << c.draw;
-  for (int k = 1; k <= 127; ++k) EXPECT_EQ(zooms[k], static_cast<uint32_t>(276 - k)) << "draw " << k;
+  for (int k = 1; k <= 127; ++k)
+    EXPECT_EQ(zooms[k], static_cast<uint32_t>(276 - k)) << "draw " << k;
   for (int k = 1; k < 600; ++k) {
     EXPECT_GE(zooms[k], 149u) << k;
     EXPECT_LE(zooms[k], 351u) << k;

@@ -66,7 +66,8 @@ struct Model {
     for (int64_t y = by; y < by + 60; ++y)
       for (int64_t x = bx; x < bx + 80; ++x)
         if (inside(x, y))
-          for (int i = 0; i < 3; ++i) at(x, y)[i] = static_cast<uint8_t>((at(x, y)[i] + 256 - 30) % 256);
+          for (int i = 0; i < 3; ++i)
+            at(x, y)[i] = static_cast<uint8_t>((at(x, y)[i] + 256 - 30) % 256);
     for (int64_t x = bx; x < bx + 80; ++x) put(x, by, 0);
     for (int64_t x = bx; x < bx + 80; ++x) put(x, by + 60, 0);
     for (int64_t y = by; y < by + 60; ++y) put(bx + 80, y, 0);
@@ -75,7 +76,8 @@ struct Model {
 
   void boxes() {
     const int64_t sway = sin96[(wave_angle + 32) % 256];
-    for (int64_t i = 0; i < 8; ++i) shaded_box(100 + sin96[(2 * wave_angle + 32 * (i + 1)) % 256], -150 + 100 * i + sway);
+    for (int64_t i = 0; i < 8; ++i)
+      shaded_box(100 + sin96[(2 * wave_angle + 32 * (i + 1)) % 256], -150 + 100 * i + sway);
   }
 
   void composite() {
@@ -128,10 +130,14 @@ class Scene : public ::testing::Test {
         const uint32_t pick = random() % 16;
         const bool dense = (x / 64 + y / 48) % 3 == 0;
         uint32_t green = (p >> 8) & 0xFF;
-        if (pick < (dense ? 12u : 3u)) green = 0xBE;
-        else if (pick == 13) green = 0xBD;
-        else if (pick == 14) green = 0xBF;
-        else if (green == 0xBE) green = 0xBC;
+        if (pick < (dense ? 12u : 3u))
+          green = 0xBE;
+        else if (pick == 13)
+          green = 0xBD;
+        else if (pick == 14)
+          green = 0xBF;
+        else if (green == 0xBE)
+          green = 0xBC;
         p = (p & 0xFFFF00FF) | (green << 8);
         Background[y * 640 + x] = p;
         model.background[y * 640 + x] = bytes_of(p);

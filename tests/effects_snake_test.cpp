@@ -32,12 +32,14 @@ uint32_t expected_after_square(int sx, int sy, int side, int x, int y) {
 int count_wrong(int sx, int sy, int side) {
   int wrong = 0;
   for (int y = 0; y < frame_height; ++y)
-    for (int x = 0; x < frame_width; ++x) wrong += frame_at(x, y) != expected_after_square(sx, sy, side, x, y);
+    for (int x = 0; x < frame_width; ++x)
+      wrong += frame_at(x, y) != expected_after_square(sx, sy, side, x, y);
   return wrong;
 }
 
 int changed_pixels() {
-  return static_cast<int>(std::count_if(std::begin(Frame), std::end(Frame), [](uint32_t p) { return p != sentinel; }));
+  return static_cast<int>(
+      std::count_if(std::begin(Frame), std::end(Frame), [](uint32_t p) { return p != sentinel; }));
 }
 
 class Snake : public ::testing::Test {
@@ -67,13 +69,15 @@ TEST_F(Snake, SquaresAreClippedToTheFrame) {
   struct Case {
     int x, y, side;
   };
-  const Case cases[] = {{620, 300, 47}, {639, 300, 5},  {637, 300, 5},  {640, 300, 47}, {900, 300, 47},
-                        {-2, 100, 5},   {-5, 100, 5},   {100, -1, 3},   {100, 478, 3},  {100, 479, 3},
-                        {600, 460, 47}, {-20, -20, 47}, {10, 10, 2},    {10, 10, 1},    {5, 5, 53}};
+  const Case cases[] = {{620, 300, 47}, {639, 300, 5}, {637, 300, 5},  {640, 300, 47},
+                        {900, 300, 47}, {-2, 100, 5},  {-5, 100, 5},   {100, -1, 3},
+                        {100, 478, 3},  {100, 479, 3}, {600, 460, 47}, {-20, -20, 47},
+                        {10, 10, 2},    {10, 10, 1},   {5, 5, 53}};
   for (const Case& c : cases) {
     clear_frame();
     draw_square(c.x, c.y, c.side, c.side);
-    EXPECT_EQ(count_wrong(c.x, c.y, c.side), 0) << "square (" << c.x << ", " << c.y << ") side " << c.side;
+    EXPECT_EQ(count_wrong(c.x, c.y, c.side), 0)
+        << "square (" << c.x << ", " << c.y << ") side " << c.side;
   }
 }
 
@@ -107,7 +111,8 @@ TEST_F(Snake, PositionsAtRest) {
                              {516, 242}, {480, 280}, {444, 318}, {413, 344}, {392, 348}, {384, 329},
                              {392, 293}, {413, 254}, {444, 222}, {480, 210}, {516, 222}, {547, 254},
                              {568, 293}, {576, 329}, {568, 348}, {547, 344}, {516, 318}};
-  for (int a = 1; a <= 23; ++a) draw_square(places[a - 1][0], places[a - 1][1], 2 * a + 1, 2 * a + 1);
+  for (int a = 1; a <= 23; ++a)
+    draw_square(places[a - 1][0], places[a - 1][1], 2 * a + 1, 2 * a + 1);
   const std::vector<uint32_t> expected(std::begin(Frame), std::end(Frame));
   clear_frame();
   snake_x = 480;

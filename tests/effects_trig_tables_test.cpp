@@ -21,12 +21,12 @@ struct Sample {
 };
 
 constexpr Sample samples[] = {
-    {0, 0, 256, 255, 0, 0, 0},           {1, 3, 255, 255, -6, 2, 3},
-    {16, 48, 236, 236, -98, 36, 49},     {32, 90, 181, 180, -181, 67, 70},
-    {48, 118, 97, 97, -236, 88, 49},     {63, 127, 6, 6, -255, 95, 3},
-    {64, 128, 0, 0, -255, 96, 0},        {96, 90, -181, -181, -180, 67, -70},
-    {128, 0, -256, -255, 0, 0, 0},       {160, -90, -181, -180, 181, -67, 70},
-    {192, -128, 0, 0, 255, -96, 0},      {224, -90, 181, 181, 180, -67, -70},
+    {0, 0, 256, 255, 0, 0, 0},       {1, 3, 255, 255, -6, 2, 3},
+    {16, 48, 236, 236, -98, 36, 49}, {32, 90, 181, 180, -181, 67, 70},
+    {48, 118, 97, 97, -236, 88, 49}, {63, 127, 6, 6, -255, 95, 3},
+    {64, 128, 0, 0, -255, 96, 0},    {96, 90, -181, -181, -180, 67, -70},
+    {128, 0, -256, -255, 0, 0, 0},   {160, -90, -181, -180, 181, -67, 70},
+    {192, -128, 0, 0, 255, -96, 0},  {224, -90, 181, 181, 180, -67, -70},
     {255, -3, 255, 255, 6, -2, -3},
 };
 
@@ -59,9 +59,9 @@ int entry_of(const char* table, int i) {
 }
 
 constexpr Entry full_amplitude[] = {
-    {"sin128", 64, 128},       {"sin128", 192, -128},      {"cos256", 0, 256},
-    {"cos256", 128, -256},     {"sin96", 64, 96},          {"sin96", 192, -96},
-    {"sin70_double", 32, 70},  {"sin70_double", 96, -70},  {"sin70_double", 160, 70},
+    {"sin128", 64, 128},        {"sin128", 192, -128},     {"cos256", 0, 256},
+    {"cos256", 128, -256},      {"sin96", 64, 96},         {"sin96", 192, -96},
+    {"sin70_double", 32, 70},   {"sin70_double", 96, -70}, {"sin70_double", 160, 70},
     {"sin70_double", 224, -70},
 };
 
@@ -69,11 +69,13 @@ constexpr Entry full_amplitude[] = {
 constexpr Entry tiny_negative[] = {{"cos256", 192, 0}, {"sin70_double", 128, 0}};
 
 TEST_F(TrigTables, QuarterTurnsHoldTheFullAmplitude) {
-  for (const Entry& e : full_amplitude) EXPECT_EQ(entry_of(e.table, e.i), e.value) << e.table << "[" << e.i << "]";
+  for (const Entry& e : full_amplitude)
+    EXPECT_EQ(entry_of(e.table, e.i), e.value) << e.table << "[" << e.i << "]";
 }
 
 TEST_F(TrigTables, TinyNegativeProductsTruncateToZero) {
-  for (const Entry& e : tiny_negative) EXPECT_EQ(entry_of(e.table, e.i), e.value) << e.table << "[" << e.i << "]";
+  for (const Entry& e : tiny_negative)
+    EXPECT_EQ(entry_of(e.table, e.i), e.value) << e.table << "[" << e.i << "]";
 }
 
 TEST_F(TrigTables, DoubleSineRepeatsEveryHalfTable) {

@@ -89,7 +89,7 @@ RunResult capture_run(const std::string& dir) {
 struct DataCase {
   const char* name;
   void (*make)(const std::string& dir);  // puts data.qvx (or not) into dir
-  const std::string* message;             // nullptr: the file plays, nothing is said
+  const std::string* message;            // nullptr: the file plays, nothing is said
 };
 
 void write_data(const std::string& dir, const std::vector<uint8_t>& bytes) {
@@ -108,9 +108,10 @@ const DataCase data_cases[] = {
     {"Empty", [](const std::string& d) { write_data(d, {}); }, &no_data},
     {"OneByte", [](const std::string& d) { write_data(d, {0x51}); }, &no_data},
     {"ZerosOfTheRightSize",
-     [](const std::string& d) { write_data(d, std::vector<uint8_t>(data_pack_size, 0)); }, &no_module},
-    {"RandomBytesOfTheRightSize", [](const std::string& d) { write_data(d, random_bytes(data_pack_size, 10)); },
+     [](const std::string& d) { write_data(d, std::vector<uint8_t>(data_pack_size, 0)); },
      &no_module},
+    {"RandomBytesOfTheRightSize",
+     [](const std::string& d) { write_data(d, random_bytes(data_pack_size, 10)); }, &no_module},
     // A file shorter than its seven blocks is damaged, wherever it ends.
     {"CutInTheModule", [](const std::string& d) { write_cut_pack(d, 312960 + 100); }, &no_data},
     {"CutInTheTitle", [](const std::string& d) { write_cut_pack(d, 1581231 + 18 + 1920 * 100); },
@@ -124,10 +125,11 @@ const DataCase data_cases[] = {
        write_data(d, pack);
      },
      nullptr},
-    {"Directory", [](const std::string& d) { ASSERT_EQ(mkdir((d + "/data.qvx").c_str(), 0755), 0); },
-     &no_data},
+    {"Directory",
+     [](const std::string& d) { ASSERT_EQ(mkdir((d + "/data.qvx").c_str(), 0755), 0); }, &no_data},
     {"DanglingLink",
-     [](const std::string& d) { ASSERT_EQ(symlink("nowhere.qvx", (d + "/data.qvx").c_str()), 0); }, &no_data},
+     [](const std::string& d) { ASSERT_EQ(symlink("nowhere.qvx", (d + "/data.qvx").c_str()), 0); },
+     &no_data},
 };
 
 void PrintTo(const DataCase& c, std::ostream* out) { *out << c.name; }
@@ -158,7 +160,8 @@ TEST(HostileData, UnreadableFile) {
   std::vector<std::string> args{capture, "--escape-at", "30"};
   if (geteuid() == 0) {
     if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to drop root";
-    args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    args.insert(args.begin(),
+                {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
   }
   RunResult result = run_program(args, dir);
   EXPECT_EQ(result.status, 1);
@@ -175,15 +178,15 @@ TEST(HostileData, ExtraBytesAfterTheLastBlockChangeNothing) {
   std::vector<uint8_t> extra = random_bytes(70000, 11);
   pack.insert(pack.end(), extra.begin(), extra.end());
   write_data(longer, pack);
-  const std::vector<std::string> args{capture,      "--frames", "1,200,330,700,900", "--escape-at",
-                                      "650",        "--wav",    "sound.wav"};
+  const std::vector<std::string> args{capture, "--frames", "1,200,330,700,900", "--escape-at",
+                                      "650",   "--wav",    "sound.wav"};
   for (const std::string& dir : {plain, longer}) {
     RunResult result = run_program(args, dir);
     ASSERT_EQ(result.status, 0) << dir;
     ASSERT_EQ(result.errors, "") << dir;
   }
-  for (const char* name : {"frame-000001.png", "frame-000200.png", "frame-000330.png", "frame-000700.png",
-                           "frame-000900.png", "sound.wav"}) {
+  for (const char* name : {"frame-000001.png", "frame-000200.png", "frame-000330.png",
+                           "frame-000700.png", "frame-000900.png", "sound.wav"}) {
     std::vector<uint8_t> a = read_bytes(plain + "/" + name);
     ASSERT_FALSE(a.empty()) << name;
     EXPECT_TRUE(a == read_bytes(longer + "/" + name)) << name << " differs";

@@ -164,11 +164,12 @@ TEST_P(UnplayableMusic, EndsWithTheMessageBeforeAnyFrame) {
   EXPECT_FALSE(file_exists(run.wav()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, UnplayableMusic,
-                         testing::Values(BadMusic{"Garbage", pack_with_music(garbage_block())},
-                                         BadMusic{"Zeros", pack_with_music({})},
-                                         BadMusic{"TruncatedModule", pack_with_music(truncated_module())}),
-                         [](const testing::TestParamInfo<BadMusic>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, UnplayableMusic,
+    testing::Values(BadMusic{"Garbage", pack_with_music(garbage_block())},
+                    BadMusic{"Zeros", pack_with_music({})},
+                    BadMusic{"TruncatedModule", pack_with_music(truncated_module())}),
+    [](const testing::TestParamInfo<BadMusic>& info) { return std::string(info.param.name); });
 
 // A build that expects another major version of libopenmpt: intro_main
 // returns 1 before the display opens, with nothing said.

@@ -66,7 +66,8 @@ TEST(MusicModule, LoopsWithoutGapsOrClipping) {
       energy += static_cast<double>(v) * v;
     }
     for (int ch = 0; ch < channels; ++ch)
-      loudest_vu[ch] = std::max(loudest_vu[ch], openmpt_module_get_current_channel_vu_mono(mod, ch));
+      loudest_vu[ch] =
+          std::max(loudest_vu[ch], openmpt_module_get_current_channel_vu_mono(mod, ch));
     seconds += static_cast<double>(window) / rate;
     double rms = std::sqrt(energy / static_cast<double>(buffer.size()));
     if (seconds > 1.0 && rms < 0.001) {  // -60 dBFS

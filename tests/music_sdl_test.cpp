@@ -1,8 +1,7 @@
 // The music control on SDL's output, played for real: the disk driver
 // writes what the device would have played, as raw 16-bit stereo.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,7 +23,8 @@ constexpr size_t bytes_a_second = 44100 * 4;
 void load_music_block(const std::vector<uint8_t>& block) {
   if (MusicModule == nullptr) allocate_blocks();
   std::memset(MusicModule, 0, music_module_size);
-  if (!block.empty()) std::memcpy(MusicModule, block.data(), std::min<size_t>(block.size(), music_module_size));
+  if (!block.empty())
+    std::memcpy(MusicModule, block.data(), std::min<size_t>(block.size(), music_module_size));
 }
 
 void use_disk_output(const std::string& path) {
@@ -120,8 +120,9 @@ TEST(MusicOutput, ReleaseWhilePlayingEndsInSilence) {
   EXPECT_EQ(tail.back(), 0);
   size_t last_sound = output.size();
   while (last_sound > 0 && output[last_sound - 1] == 0) --last_sound;
-  std::vector<int16_t> ending = as_samples(output, (last_sound - std::min<size_t>(last_sound, 64)) & ~size_t{3},
-                                           last_sound & ~size_t{3});
+  std::vector<int16_t> ending =
+      as_samples(output, (last_sound - std::min<size_t>(last_sound, 64)) & ~size_t{3},
+                 last_sound & ~size_t{3});
   for (int16_t s : ending) EXPECT_LT(std::abs(s), 600) << "the sound stops dead";
 }
 

@@ -36,8 +36,10 @@ void put_note(std::vector<uint8_t>& mod, int pattern, int row, int channel, uint
 
 int8_t sample_byte(int sample, uint32_t i) {
   switch (sample) {
-    case 0: return static_cast<int8_t>(static_cast<int32_t>(i * 4) - 128);  // saw
-    case 1: return static_cast<int8_t>(i < 16 ? 100 : -100);              // square
+    case 0:
+      return static_cast<int8_t>(static_cast<int32_t>(i * 4) - 128);  // saw
+    case 1:
+      return static_cast<int8_t>(i < 16 ? 100 : -100);  // square
     default: {
       // Noise from a fixed linear congruential sequence, decaying to nothing.
       uint32_t state = 12345u + i * 1103515245u;
@@ -80,6 +82,7 @@ std::vector<uint8_t> music_test_module() {
       if (row % 8 == 2) put_note(mod, p, row, 3, lead[p][(row / 4) % 8] / 2, 1, 0xC, 20);
     }
   for (int s = 0; s < 3; ++s)
-    for (uint32_t i = 0; i < samples[s].bytes; ++i) mod.push_back(static_cast<uint8_t>(sample_byte(s, i)));
+    for (uint32_t i = 0; i < samples[s].bytes; ++i)
+      mod.push_back(static_cast<uint8_t>(sample_byte(s, i)));
   return mod;
 }

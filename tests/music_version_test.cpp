@@ -1,8 +1,7 @@
 // A build of the SDL audio layer that expects another major version of SDL:
 // music_open refuses before anything starts and says nothing.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>

@@ -61,12 +61,24 @@ void fill_background(Keys keys, std::mt19937& random) {
   for (int32_t i = 0; i < pixel_count; ++i) {
     bool hole = false;
     switch (keys) {
-      case Keys::none: hole = false; break;
-      case Keys::all: hole = true; break;
-      case Keys::random_half: hole = random() % 2; break;
-      case Keys::sparse: hole = sparse(random); break;
-      case Keys::alternate: hole = i % 2; break;
-      case Keys::near_misses: hole = i % 7 == 3; break;
+      case Keys::none:
+        hole = false;
+        break;
+      case Keys::all:
+        hole = true;
+        break;
+      case Keys::random_half:
+        hole = random() % 2;
+        break;
+      case Keys::sparse:
+        hole = sparse(random);
+        break;
+      case Keys::alternate:
+        hole = i % 2;
+        break;
+      case Keys::near_misses:
+        hole = i % 7 == 3;
+        break;
       case Keys::runs:
         if (run_left == 0) {
           in_hole = !in_hole;
@@ -89,8 +101,8 @@ void expect_frame_is_model(const char* what) {
   const auto* at = std::mismatch(Frame, Frame + pixel_count, model_frame.begin()).first;
   if (at == Frame + pixel_count) return;
   const auto i = static_cast<int32_t>(at - Frame);
-  ADD_FAILURE() << what << ": pixel (" << i % frame_width << ", " << i / frame_width << ") is " << std::hex
-                << *at << ", the model has " << model_frame[i];
+  ADD_FAILURE() << what << ": pixel (" << i % frame_width << ", " << i / frame_width << ") is "
+                << std::hex << *at << ", the model has " << model_frame[i];
 }
 
 class FastPixels : public ::testing::Test {
@@ -103,7 +115,8 @@ TEST_F(FastPixels, RotozoomDrawsTheModelsPixelsForEveryKeyPatternAndAngle) {
   const Keys patterns[] = {Keys::none, Keys::all,       Keys::random_half, Keys::sparse,
                            Keys::runs, Keys::alternate, Keys::near_misses};
   // The run's zooms, the bounds around them, and wide ones whose products wrap.
-  const uint32_t zooms[] = {149, 150, 256, 275, 351, 0, 1, 255, 4096, 0x10000, 0x7FFFFFFF, 0xFFFFFFFF};
+  const uint32_t zooms[] = {149, 150, 256,  275,     351,        0,
+                            1,   255, 4096, 0x10000, 0x7FFFFFFF, 0xFFFFFFFF};
   fill_random(Texture, texture_size * texture_size, random);
   int32_t draws = 0;
   for (Keys keys : patterns) {
@@ -115,11 +128,13 @@ TEST_F(FastPixels, RotozoomDrawsTheModelsPixelsForEveryKeyPatternAndAngle) {
       fill_random(Frame, pixel_count, random);
       std::copy(Frame, Frame + pixel_count, model_frame.begin());
       const uint8_t snake_before = snake_angle;
-      rotozoom_draw(origin_u, origin_v, zoom, angle + 256 * (angle % 5));  // only the low 8 bits count
+      rotozoom_draw(origin_u, origin_v, zoom,
+                    angle + 256 * (angle % 5));  // only the low 8 bits count
       model_rotozoom(origin_u, origin_v, zoom, angle);
       ASSERT_EQ(snake_angle, static_cast<uint8_t>(snake_before + 1));
-      SCOPED_TRACE(::testing::Message() << "keys " << static_cast<int>(keys) << ", angle " << angle << ", zoom "
-                                        << zoom << ", origin (" << origin_u << ", " << origin_v << ")");
+      SCOPED_TRACE(::testing::Message()
+                   << "keys " << static_cast<int>(keys) << ", angle " << angle << ", zoom " << zoom
+                   << ", origin (" << origin_u << ", " << origin_v << ")");
       expect_frame_is_model("rotozoom");
       if (HasFailure()) return;
       ++draws;
@@ -140,7 +155,8 @@ TEST_F(FastPixels, CompositeRestoresExactlyTheNonKeyPixels) {
       roto_origin_v = 2;
       composite_background();
       model_composite();
-      SCOPED_TRACE(::testing::Message() << "keys " << static_cast<int>(keys) << ", round " << round);
+      SCOPED_TRACE(::testing::Message()
+                   << "keys " << static_cast<int>(keys) << ", round " << round);
       expect_frame_is_model("composite");
       EXPECT_EQ(roto_origin_u, 640u);
       EXPECT_EQ(roto_origin_v, 480u);
@@ -192,7 +208,8 @@ TEST_F(FastPixels, ConvertersWriteTheModelsBytesAtEveryCountAndAlignment) {
         for (uint32_t i = 0; i < count; ++i) {
           const uint32_t value = format.pixel(first[i]);
           for (uint32_t b = 0; b < format.bytes_per_pixel; ++b)
-            expected[guard + offset + i * format.bytes_per_pixel + b] = static_cast<uint8_t>(value >> (8 * b));
+            expected[guard + offset + i * format.bytes_per_pixel + b] =
+                static_cast<uint8_t>(value >> (8 * b));
         }
         format.converter(first, target, count);
         ASSERT_EQ(out, expected) << format.name << ", count " << count << ", offset " << offset;
@@ -212,8 +229,10 @@ TEST_F(FastPixels, ConvertersMatchTheModelOverAWholeFrame) {
     for (int32_t i = 0; i < pixel_count; ++i) {
       const uint32_t value = format.pixel(Frame[i]);
       uint32_t stored = 0;
-      std::memcpy(&stored, out.data() + static_cast<size_t>(i) * format.bytes_per_pixel, format.bytes_per_pixel);
-      const uint32_t mask = format.bytes_per_pixel == 4 ? ~0u : (1u << (8 * format.bytes_per_pixel)) - 1;
+      std::memcpy(&stored, out.data() + static_cast<size_t>(i) * format.bytes_per_pixel,
+                  format.bytes_per_pixel);
+      const uint32_t mask =
+          format.bytes_per_pixel == 4 ? ~0u : (1u << (8 * format.bytes_per_pixel)) - 1;
       ASSERT_EQ(stored, value & mask) << format.name << ", pixel " << i;
     }
   }

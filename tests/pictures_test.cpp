@@ -26,8 +26,8 @@ class Pictures : public ::testing::Test {
 };
 
 TEST_F(Pictures, BackgroundKeepsTheMapColoursAndComesOutUpright) {
-  std::vector<uint8_t> block = make_indexed_block(640, 480, background_image_size, numbered_map(),
-                                                  row_index);
+  std::vector<uint8_t> block =
+      make_indexed_block(640, 480, background_image_size, numbered_map(), row_index);
   std::memcpy(BackgroundImage, block.data(), block.size());
   decode_indexed_images();
   for (int32_t y : {0, 1, 240, 479})
@@ -39,8 +39,8 @@ TEST_F(Pictures, BackgroundKeepsTheMapColoursAndComesOutUpright) {
 }
 
 TEST_F(Pictures, TextureExchangesRedAndBlueAndComesOutUpright) {
-  std::vector<uint8_t> block = make_indexed_block(256, 256, texture_image_size, numbered_map(),
-                                                  row_index);
+  std::vector<uint8_t> block =
+      make_indexed_block(256, 256, texture_image_size, numbered_map(), row_index);
   std::memcpy(TextureImage, block.data(), block.size());
   decode_indexed_images();
   for (int32_t y : {0, 1, 128, 255})

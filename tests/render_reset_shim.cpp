@@ -14,8 +14,8 @@
 // Whatever is made afterwards works. A presenter that does not recreate what
 // it lost shows nothing from then on. The stand-in display has a graphics
 // card: its renderer reports itself accelerated and no software rasterizer,
-// so the presenter keeps the renderer (the resources only a card can lose). QVX_RESET_LOG names a file that gets
-// one line: the frame of the loss and how many frames were shown after it.
+// so the presenter keeps the renderer (the resources only a card can lose). QVX_RESET_LOG names a
+// file that gets one line: the frame of the loss and how many frames were shown after it.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -27,12 +27,12 @@ namespace {
 
 constexpr int max_textures = 64;
 
-int reset_at = 0;         // presented frames before the loss; 0: never
-bool device_kind = false; // true: the renderer is lost as well
-bool device_late = false; // true: the first new renderer fails
-int presents = 0;         // SDL_RenderPresent calls so far
-int shown_after = 0;      // frames presented with a picture copied after the loss
-bool copied = false;      // a copy succeeded since the last present
+int reset_at = 0;          // presented frames before the loss; 0: never
+bool device_kind = false;  // true: the renderer is lost as well
+bool device_late = false;  // true: the first new renderer fails
+int presents = 0;          // SDL_RenderPresent calls so far
+int shown_after = 0;       // frames presented with a picture copied after the loss
+bool copied = false;       // a copy succeeded since the last present
 bool reset_done = false;
 SDL_Renderer* lost_renderer = nullptr;
 SDL_Texture* lost[max_textures] = {};  // textures made before the loss
@@ -94,7 +94,8 @@ void lose_resources(SDL_Renderer* renderer) {
 extern "C" {
 
 int SDL_GetRendererInfo(SDL_Renderer* renderer, SDL_RendererInfo* info) {
-  int result = real<int (*)(SDL_Renderer*, SDL_RendererInfo*)>("SDL_GetRendererInfo")(renderer, info);
+  int result =
+      real<int (*)(SDL_Renderer*, SDL_RendererInfo*)>("SDL_GetRendererInfo")(renderer, info);
   if (result == 0) {
     info->flags |= SDL_RENDERER_ACCELERATED;
     info->name = "stand-in card";
@@ -108,13 +109,13 @@ SDL_Renderer* SDL_CreateRenderer(SDL_Window* window, int index, Uint32 flags) {
     SDL_SetError("device not back yet");
     return nullptr;
   }
-  return real<SDL_Renderer* (*)(SDL_Window*, int, Uint32)>("SDL_CreateRenderer")(window, index, flags);
+  return real<SDL_Renderer* (*)(SDL_Window*, int, Uint32)>("SDL_CreateRenderer")(window, index,
+                                                                                 flags);
 }
 
 SDL_Texture* SDL_CreateTexture(SDL_Renderer* renderer, Uint32 format, int access, int w, int h) {
-  SDL_Texture* texture =
-      real<SDL_Texture* (*)(SDL_Renderer*, Uint32, int, int, int)>("SDL_CreateTexture")(renderer, format,
-                                                                                       access, w, h);
+  SDL_Texture* texture = real<SDL_Texture* (*)(SDL_Renderer*, Uint32, int, int, int)>(
+      "SDL_CreateTexture")(renderer, format, access, w, h);
   for (SDL_Texture*& t : made)
     if (t == nullptr) {
       t = texture;
@@ -135,8 +136,8 @@ void SDL_DestroyRenderer(SDL_Renderer* renderer) {
 
 int SDL_LockTexture(SDL_Texture* texture, const SDL_Rect* rect, void** pixels, int* pitch) {
   if (is_lost(texture)) return SDL_SetError("texture lost");
-  return real<int (*)(SDL_Texture*, const SDL_Rect*, void**, int*)>("SDL_LockTexture")(texture, rect,
-                                                                                      pixels, pitch);
+  return real<int (*)(SDL_Texture*, const SDL_Rect*, void**, int*)>("SDL_LockTexture")(
+      texture, rect, pixels, pitch);
 }
 
 int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,

@@ -1,5 +1,7 @@
 // The text pages: the slide timing of text_x, the page change and the wrap,
 // and where the fourteen rows of a page land, against the invitation table.
+#include "text/text_pages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "assets/data_pack.h"
 #include "assets/images.h"
 #include "text/font_writer.h"
-#include "text/text_pages.h"
 #include "text/text_table.h"
 
 namespace {
@@ -135,7 +136,8 @@ class PageDrawing : public ::testing::Test {
   }
 
   static std::vector<uint32_t> expected_page(int32_t first_row, int32_t x) {
-    const int32_t row_top[14] = {210, 222, 234, 246, 258, 270, 282, 294, 306, 318, 330, 342, 354, 364};
+    const int32_t row_top[14] = {210, 222, 234, 246, 258, 270, 282,
+                                 294, 306, 318, 330, 342, 354, 364};
     std::vector<uint32_t> frame(frame_width * frame_height, sentinel);
     for (int32_t k = 0; k < 14; ++k) {
       const char* row = TextTable + (first_row + k) * text_row_bytes;
@@ -190,7 +192,8 @@ TEST_F(PageDrawing, HiddenPageDrawsNothing) {
       draw_text_page();
     }
   }
-  EXPECT_TRUE(std::all_of(std::begin(Frame), std::end(Frame), [](uint32_t p) { return p == sentinel; }));
+  EXPECT_TRUE(
+      std::all_of(std::begin(Frame), std::end(Frame), [](uint32_t p) { return p == sentinel; }));
 }
 
 }  // namespace

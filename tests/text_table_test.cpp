@@ -1,5 +1,7 @@
 // The invitation table against the rules its rows must keep to be drawn
 // right, and the rows intro-capture --text prints.
+#include "text/text_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "tests/support/run.h"
-#include "text/text_table.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ std::string row_fault(const char* field) {
 
 std::vector<char> field_of(const std::string& bytes) {
   std::vector<char> field(text_row_bytes, 0);
-  std::copy(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), text_row_bytes), field.begin());
+  std::copy(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), text_row_bytes),
+            field.begin());
   return field;
 }
 

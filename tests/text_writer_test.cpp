@@ -36,7 +36,9 @@ std::vector<MappedCharacter> glyph_map() {
 }
 
 void clear_strip() { std::memset(FontStrip, 0, font_strip_size); }
-void set_strip(int32_t column, int32_t row, uint8_t value) { FontStrip[row * strip_width + column] = value; }
+void set_strip(int32_t column, int32_t row, uint8_t value) {
+  FontStrip[row * strip_width + column] = value;
+}
 
 // Every column the writer must never read gets ink: the column between two
 // cells, cell 43 and the strip's last 16 columns.
@@ -164,8 +166,9 @@ TEST_F(FontWriter, GlyphsLeftOfTheFrameLoseTheirLeftColumns) {
     draw_text_line("b$", c.pen, 100);
     std::vector<std::pair<int32_t, int32_t>> expected;
     for (int32_t j = c.first_column; j < 12; ++j) expected.push_back({c.pen + j, 100 + j % 9});
-    std::sort(expected.begin(), expected.end(),
-              [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+    std::sort(expected.begin(), expected.end(), [](auto a, auto b) {
+      return a.second != b.second ? a.second < b.second : a.first < b.first;
+    });
     EXPECT_EQ(changed_pixels(), expected);
   }
 }
@@ -198,8 +201,8 @@ TEST_F(FontWriter, AnOpenBracketCarriesOverToLaterRowsAndFrames) {
   fill_cell(0, 1);
   draw_text_line("a[a$", 0, 0);
   EXPECT_EQ(current_colour, red_ink);
-  draw_text_line("a$", 0, 20);  // a later row of the same frame
-  draw_text_line("$", 0, 30);   // an empty row changes nothing
+  draw_text_line("a$", 0, 20);    // a later row of the same frame
+  draw_text_line("$", 0, 30);     // an empty row changes nothing
   draw_text_line("a]a$", 0, 40);  // say, the next frame
   EXPECT_EQ(pixel(0, 0), 0u);
   EXPECT_EQ(pixel(26, 0), red_ink);
@@ -261,8 +264,8 @@ TEST_F(FontWriter, RowOfThirtySixAtMinus490ChangesNothing) {
   draw_text_line(row.c_str(), -490, 200);
   EXPECT_TRUE(changed_pixels().empty());
   draw_text_line(row.c_str(), -466, 200);  // the last glyph's right column reaches x = 0
-  const std::vector<std::pair<int32_t, int32_t>> edge = {{0, 200}, {0, 201}, {0, 202}, {0, 203}, {0, 204},
-                                                         {0, 205}, {0, 206}, {0, 207}, {0, 208}};
+  const std::vector<std::pair<int32_t, int32_t>> edge = {
+      {0, 200}, {0, 201}, {0, 202}, {0, 203}, {0, 204}, {0, 205}, {0, 206}, {0, 207}, {0, 208}};
   EXPECT_EQ(changed_pixels(), edge);
 }
 

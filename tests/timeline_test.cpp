@@ -111,7 +111,8 @@ TEST(Timeline, ExitBandsCloseAndTheLastFrameStaysForTheVolumeFade) {
     int32_t top = std::min(480, 2 * k - 3);
     std::string expected = expected_bands(top, bottom);
     if (k >= 122) expected = std::string(height, 'P');
-    EXPECT_EQ(band_rows(c.frame(escape + k), fixture_closing_pixel), expected) << "exit frame " << k;
+    EXPECT_EQ(band_rows(c.frame(escape + k), fixture_closing_pixel), expected)
+        << "exit frame " << k;
   }
   std::vector<uint32_t> last_drawn = c.frame(escape + 200);
   for (int64_t n = escape + 201; n <= escape + 300; ++n)
@@ -140,8 +141,8 @@ TEST(Timeline, EscapeInEveryPhaseRunsTheWholeExitSequence) {
 }
 
 TEST(Timeline, SecondEscapeDuringTheExitIsIgnored) {
-  Capture c = capture({"--escape-at", "100", "--escape-at", "150", "--escape-at", "350",
-                       "--frames", "400-451"});
+  Capture c = capture(
+      {"--escape-at", "100", "--escape-at", "150", "--escape-at", "350", "--frames", "400-451"});
   ASSERT_EQ(c.result.status, 0) << c.result.errors;
   EXPECT_TRUE(c.has_frame(400));
   EXPECT_FALSE(c.has_frame(401));

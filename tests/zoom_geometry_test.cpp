@@ -33,9 +33,9 @@ const ZoomCase zoom_cases[] = {
 TEST(ZoomGeometry, OuterRectIsCentredMultipleOfOpeningSize) {
   for (const ZoomCase& c : zoom_cases) {
     const ScreenRect r = zoomed_outer_rect(c.z, c.screen, c.outer_width, c.outer_height);
-    SCOPED_TRACE(testing::Message() << "z=" << c.z << " screen " << c.screen.width << "x"
-                                    << c.screen.height << " outer " << c.outer_width << "x"
-                                    << c.outer_height);
+    SCOPED_TRACE(testing::Message()
+                 << "z=" << c.z << " screen " << c.screen.width << "x" << c.screen.height
+                 << " outer " << c.outer_width << "x" << c.outer_height);
     EXPECT_EQ(r.x, c.expected.x);
     EXPECT_EQ(r.y, c.expected.y);
     EXPECT_EQ(r.width, c.expected.width);
@@ -69,12 +69,12 @@ TEST(ZoomGeometry, CommandIdsZoomByTheirLowThreeBits) {
   const struct {
     int32_t command, factor;
   } cases[] = {
-      {1025, 1}, {1026, 2}, {1028, 4},           // the menu's three items
-      {0x403, 3}, {0x407, 7}, {0x409, 1},        // the rest of the range
-      {0x40C, 4}, {0x40F, 7},                    // bit 3 plays no part
-      {0x400, 0}, {0x408, 0},                    // in range, but no size
-      {0x3FF, 0}, {0x410, 0}, {0x1401, 0},       // neighbours outside the range
-      {0xF060, 0}, {0xF020, 0}, {0, 0}, {-1, 0}, // other system commands
+      {1025, 1},   {1026, 2},   {1028, 4},             // the menu's three items
+      {0x403, 3},  {0x407, 7},  {0x409, 1},            // the rest of the range
+      {0x40C, 4},  {0x40F, 7},                         // bit 3 plays no part
+      {0x400, 0},  {0x408, 0},                         // in range, but no size
+      {0x3FF, 0},  {0x410, 0},  {0x1401, 0},           // neighbours outside the range
+      {0xF060, 0}, {0xF020, 0}, {0, 0},      {-1, 0},  // other system commands
   };
   for (const auto& c : cases) EXPECT_EQ(zoom_factor_of_command(c.command), c.factor) << c.command;
 }

@@ -93,8 +93,8 @@ TEST_F(ZoomMenu, HitTestCoversItemsButNotTheBorder) {
   } cases[] = {
       {100, 100, -1}, {101, 110, -1}, {102, 101, -1},  // the frame
       {102, 102, 0},  {247, 125, 0},  {102, 126, 1},   // first and last pixels of items
-      {175, 149, 1},  {175, 150, 2},  {247, 173, 2},
-      {248, 150, -1}, {175, 174, -1}, {175, 175, -1},  // frame on the right and bottom
+      {175, 149, 1},  {175, 150, 2},  {247, 173, 2},  {248, 150, -1},
+      {175, 174, -1}, {175, 175, -1},  // frame on the right and bottom
       {99, 150, -1},  {250, 150, -1}, {175, 99, -1},  {175, 176, -1},  // outside
   };
   for (const auto& c : cases) EXPECT_EQ(zoom_menu_item_at(c.x, c.y), c.item) << c.x << "," << c.y;
@@ -233,8 +233,8 @@ TEST_P(ZoomMenuDrawing, ClosedMenuDrawsNothing) {
 }
 
 TEST_P(ZoomMenuDrawing, MenuLargerThanTheAreaIsClipped) {
-  SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 60, 40, SDL_BITSPERPIXEL(GetParam()),
-                                                      GetParam());
+  SDL_Surface* small =
+      SDL_CreateRGBSurfaceWithFormat(0, 60, 40, SDL_BITSPERPIXEL(GetParam()), GetParam());
   ASSERT_NE(small, nullptr);
   EXPECT_TRUE(zoom_menu_takes(key(SDLK_SPACE, KMOD_LALT)));
   zoom_menu_input(key(SDLK_SPACE, KMOD_LALT), 60, 40);

@@ -47,7 +47,8 @@ bool write_png(const std::string& path, const uint32_t* pixels, int32_t width, i
   return write_rows(path, pixels, width, height, false);
 }
 
-bool write_png_rgba(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height) {
+bool write_png_rgba(const std::string& path, const uint32_t* pixels, int32_t width,
+                    int32_t height) {
   return write_rows(path, pixels, width, height, true);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t block_frames = 256;                // rendered per step
+constexpr int32_t block_frames = 256;                      // rendered per step
 constexpr int32_t frame_sample_frames = output_rate / 60;  // 735 for each shown frame
 // After the closing ramp: enough silence that the output ends on zero.
 constexpr int32_t tail_frames = 1024;

@@ -53,9 +53,12 @@ bool read_test_options() {
   page_test_options(line.data(), static_cast<int32_t>(line.size()));
   std::vector<std::string> words{"page"};
   for (const char* c = line.data(); *c != '\0'; ++c) {
-    if (*c == ' ') words.emplace_back();
-    else if (words.size() == 1) words.emplace_back(1, *c);
-    else words.back() += *c;
+    if (*c == ' ')
+      words.emplace_back();
+    else if (words.size() == 1)
+      words.emplace_back(1, *c);
+    else
+      words.back() += *c;
   }
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());

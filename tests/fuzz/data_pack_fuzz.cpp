@@ -35,8 +35,8 @@
 #include "display/presenter.h"
 #include "intro/driver.h"
 #include "music/audio_layer.h"
-#include "music/music.h"
 #include "music/module_player.h"
+#include "music/music.h"
 
 namespace {
 
@@ -45,9 +45,9 @@ constexpr int32_t main_loop_frames = 520;
 constexpr uint32_t music_module_offset = font_strip_size + spare_block_size;
 constexpr int32_t sound_frames_per_frame = output_rate / 60;  // 735 stereo sample frames
 
-std::string work_dir;         // private temp folder, made once
-std::string data_path;        // work_dir + "/data.qvx"
-std::vector<uint8_t> file;    // the file of the current input; reserved once
+std::string work_dir;                       // private temp folder, made once
+std::string data_path;                      // work_dir + "/data.qvx"
+std::vector<uint8_t> file;                  // the file of the current input; reserved once
 int16_t sound[2 * sound_frames_per_frame];  // one frame's sound
 
 void remove_work_dir() {

@@ -81,7 +81,7 @@ std::vector<uint8_t> fixture_module() {
   header[27] = 0;
   header[28] = 0;  // loop length in words
   header[29] = sample_words;
-  mod[950] = 1;    // one order position
+  mod[950] = 1;  // one order position
   mod[951] = 127;
   mod[952] = 0;  // pattern 0
   std::memcpy(&mod[1080], "M.K.", 4);

@@ -67,9 +67,8 @@ int main(int argc, char** argv) {
           near = got == (reference[static_cast<size_t>(ny) * rw + nx] & mask);
         }
       if (!near && wrong++ < 5)
-        std::fprintf(stderr,
-                     "client pixel %d,%d is %06x; source pixel %d,%d is %06x\n", x, y, got, sx,
-                     sy, reference[static_cast<size_t>(sy) * rw + sx] & mask);
+        std::fprintf(stderr, "client pixel %d,%d is %06x; source pixel %d,%d is %06x\n", x, y, got,
+                     sx, sy, reference[static_cast<size_t>(sy) * rw + sx] & mask);
     }
   }
   std::printf("%lld client pixels on the screen, %lld on their centre source pixel, %lld wrong\n",

@@ -48,9 +48,11 @@ void make_synthetic_pack() {
           hole ? 1 : static_cast<uint8_t>(2 + (seed >> 24) % 200);
     }
   }
-  for (int i = 0; i < 65536; ++i) TextureImage[tga_indices_start + i] = static_cast<uint8_t>((i >> 8) ^ i);
+  for (int i = 0; i < 65536; ++i)
+    TextureImage[tga_indices_start + i] = static_cast<uint8_t>((i >> 8) ^ i);
   for (int r = 0; r < 9; ++r)
-    for (int c = 0; c < 624; ++c) FontStrip[r * 640 + c] = (c % 13 < 12 && (r + c) % 3 != 0) ? 1 : 0;
+    for (int c = 0; c < 624; ++c)
+      FontStrip[r * 640 + c] = (c % 13 < 12 && (r + c) % 3 != 0) ? 1 : 0;
 }
 
 void start_up(const char* pack_path) {
@@ -122,7 +124,9 @@ void fade_in_frame() {
   for (int32_t s = 0; s < frame_height; ++s) copy_picture_row_clamped(TitlePicture, s, 200);
 }
 
-void picture_bands_frame() { draw_picture_bands(ClosingPicture, frame_height / 2, frame_height / 2 - 1); }
+void picture_bands_frame() {
+  draw_picture_bands(ClosingPicture, frame_height / 2, frame_height / 2 - 1);
+}
 
 // Keeps the medians of the repeated runs so that the ratios can be printed
 // last. The machine may be shared: CPU time is steadier than wall time, so
@@ -144,8 +148,8 @@ class MedianReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (run.aggregate_name == "median")
-        medians.push_back({run.run_name.function_name, run.GetAdjustedCPUTime(),
-                           run.GetAdjustedRealTime()});
+        medians.push_back(
+            {run.run_name.function_name, run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()});
     ConsoleReporter::ReportRuns(runs);
   }
 };
