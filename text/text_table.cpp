@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "assets/data_format.h"
 #include "text/invitation_text.h"
 
 namespace {
@@ -27,9 +28,9 @@ void invitation_bracket_not_paired_in_its_row() {}
 
 constexpr bool is_page_line(std::string_view line) { return line.starts_with("=="); }
 
+// A glyph of the font, a space, or a bracket that switches the ink.
 constexpr bool is_drawable(char ch) {
-  if ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) return true;
-  return std::string_view(" #!?-.@/:_^)[]").find(ch) != std::string_view::npos;
+  return glyph_cell(ch) >= 0 || ch == ' ' || ch == '[' || ch == ']';
 }
 
 // Checks one row and writes its characters, padding and "$" into its field.
