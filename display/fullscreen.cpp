@@ -9,19 +9,15 @@
 #include <initializer_list>
 
 #include "display/presenter.h"
+#include "display/sdl_card.h"
 #include "display/sdl_shared.h"
 
 namespace {
 
 SDL_Window* window = nullptr;
-// With a graphics card:
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;  // streaming, in the window's own pixel format
-bool vsync_on = false;           // the renderer's present waits for the blank
-// Without one: the converted frame, in the window's own pixel format.
-SDL_Surface* picture = nullptr;
-RowConverter converter = nullptr;
-Uint32 pixel_format = SDL_PIXELFORMAT_UNKNOWN;
+// The converted frame: the card's texture (display/sdl_card.h), or without
+// a card a surface in the window's own pixel format.
+FramePicture picture{nullptr, nullptr};
 int32_t frame_width = 0;   // pixels
 int32_t frame_height = 0;  // pixels
 
@@ -29,11 +25,7 @@ int32_t frame_height = 0;  // pixels
 bool has_focus = false;
 bool minimised = false;
 
-bool shown_once = false;  // the texture holds a converted frame
-
-// Set by the renderer's reset events; mended on the next shown frame.
-bool textures_lost = false;
-bool device_lost = false;
+bool shown_once = false;  // a frame has been shown
 
 // A 640 x 480 display mode with the given storage size in bits, if the
 // display lists one.
@@ -67,58 +59,6 @@ bool go_full_screen(const SDL_DisplayMode* mode) {
   return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 
-bool make_texture() {
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  shown_once = false;
-  texture = SDL_CreateTexture(renderer, pixel_format, SDL_TEXTUREACCESS_STREAMING, frame_width,
-                              frame_height);
-  textures_lost = false;
-  return texture != nullptr;
-}
-
-bool make_renderer() {
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  texture = nullptr;
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-  // Vsync is switched on and off by the pace (display/pacing.h).
-  renderer = SDL_CreateRenderer(window, -1, 0);
-  vsync_on = false;
-  device_lost = false;
-  return renderer != nullptr;
-}
-
-// True when the renderer draws through a graphics card rather than SDL's
-// software renderer or a software OpenGL (Mesa's llvmpipe, softpipe, swrast).
-bool renderer_has_card() {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_ACCELERATED) == 0)
-    return false;
-  if (SDL_strncmp(info.name, "opengl", 6) != 0) return true;
-  // The renderer's context is current right after it was made.
-  using GetString = const unsigned char* (*)(unsigned int);
-  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (get_string == nullptr) return true;
-  constexpr unsigned int gl_renderer = 0x1F01;
-  const char* name = reinterpret_cast<const char*>(get_string(gl_renderer));
-  if (name == nullptr) return true;
-  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
-    if (SDL_strstr(name, software) != nullptr) return false;
-  return true;
-}
-
-// The software path: the window's own surface, in the visual's own format on
-// X11 (shared memory where the server offers it), no renderer at all.
-bool use_window_surface() {
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  texture = nullptr;
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-  renderer = nullptr;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && SDL_strcmp(driver, "x11") == 0)
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return SDL_GetWindowSurface(window) != nullptr;
-}
-
 // Where the picture goes: the whole output when the mode switch gave
 // 640 x 480, otherwise as large as fits with 4:3 kept, centred. The window's
 // size is read back every frame, since a display may ignore the switch.
@@ -136,23 +76,14 @@ SDL_Rect picture_place(int output_width, int output_height) {
 
 // Puts the picture on the screen, scaled where the screen is larger.
 void show_picture() {
-  if (picture != nullptr) {
-    show_on_window(window, picture, picture_place, nullptr);
-    return;
-  }
-  int output_width = 0, output_height = 0;
-  SDL_GetRendererOutputSize(renderer, &output_width, &output_height);
-  SDL_Rect place = picture_place(output_width, output_height);
-  if (place.w != output_width || place.h != output_height) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-  }
-  SDL_RenderCopy(renderer, texture, nullptr, &place);
-  SDL_RenderPresent(renderer);
+  if (picture.surface != nullptr)
+    show_on_window(window, picture.surface, picture_place, nullptr);
+  else
+    card_show(picture_place, nullptr);
 }
 
 void window_proc(const SDL_Event& event) {
-  if (take_key_or_close(event)) return;
+  if (take_key_or_close(event) || card_take_event(event)) return;
   switch (event.type) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -173,19 +104,11 @@ void window_proc(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           // Uncovered while no frames are shown: the last picture again.
-          if (shown_once &&
-              (picture != nullptr || (texture != nullptr && !textures_lost && !device_lost)))
-            show_picture();
+          if (shown_once && (picture.surface != nullptr || card_has_frame())) show_picture();
           break;
         default:
           break;
       }
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-      textures_lost = true;
-      break;
-    case SDL_RENDER_DEVICE_RESET:
-      device_lost = true;
       break;
     default:
       break;
@@ -212,22 +135,10 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   if (!go_full_screen(frame_mode ? &mode : nullptr)) return display_failure();
   SDL_ShowWindow(window);
   SDL_ShowCursor(SDL_DISABLE);
-  // Scaled pictures keep their pixels square and sharp.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  const bool card = make_renderer() && renderer_has_card();
-  if (!card && !use_window_surface()) return display_failure();
-  // The renderer may give the window another visual: read the format after it.
-  converter = converter_for_window(window, &pixel_format);
-  if (converter == nullptr) return display_failure();
-  if (!card) {
-    picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(pixel_format),
-                                             pixel_format);
-    if (picture == nullptr) return display_failure();
-    pace_begin(window, false);
-    return 1;
-  }
-  if (!make_texture()) return display_failure();
-  pace_begin(window, SDL_RenderSetVSync(renderer, 0) == 0);
+  const bool card = card_start(window);
+  if (!card && SDL_GetWindowSurface(window) == nullptr) return display_failure();
+  // The renderer may give the window another visual: the format is read after it.
+  if (!start_picture(window, width, height, &picture)) return display_failure();
   return 1;
 }
 
@@ -235,32 +146,8 @@ namespace {
 
 // Shows the converted frame; with vsync on the vertical blank.
 void present_frame(bool vsync) {
-  if (renderer != nullptr && vsync != vsync_on) {
-    SDL_RenderSetVSync(renderer, vsync ? 1 : 0);
-    vsync_on = vsync;
-  }
+  card_set_vsync(vsync);
   show_picture();
-}
-
-// Converts the frame into the picture, or into the texture; false when it
-// could not be locked.
-bool convert_into_picture(const uint32_t* frame) {
-  if (picture != nullptr) {
-    if (SDL_LockSurface(picture) != 0) return false;
-    convert_frame(converter, frame, frame_width, frame_height,
-                  static_cast<uint8_t*>(picture->pixels), picture->pitch);
-    SDL_UnlockSurface(picture);
-    return true;
-  }
-  // A renderer that could not be made again is asked for again on the next frame.
-  if ((device_lost || renderer == nullptr) && !make_renderer()) return false;
-  if ((textures_lost || texture == nullptr) && !make_texture()) return false;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-  convert_frame(converter, frame, frame_width, frame_height, static_cast<uint8_t*>(pixels), pitch);
-  SDL_UnlockTexture(texture);
-  return true;
 }
 
 }  // namespace
@@ -271,19 +158,16 @@ int32_t display_present(const uint32_t* frame) {
     SDL_Delay(1);
     return 1;
   }
-  if (!convert_into_picture(frame)) return drop_frame();
+  if (!convert_into_picture(picture, frame)) return drop_frame();
   present_paced(present_frame);
   shown_once = true;
   return 1;
 }
 
 void display_close() {
-  if (picture != nullptr) SDL_FreeSurface(picture);
-  picture = nullptr;
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  texture = nullptr;
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-  renderer = nullptr;
+  if (picture.surface != nullptr) SDL_FreeSurface(picture.surface);
+  picture.surface = nullptr;
+  card_stop();
   if (window != nullptr) SDL_DestroyWindow(window);
   window = nullptr;
   sdl_video_stop();

@@ -9,6 +9,7 @@
 #include "display/nearest_scale.h"
 #include "display/pacing.h"
 #include "display/presenter.h"
+#include "display/sdl_card.h"
 
 namespace {
 
@@ -40,6 +41,15 @@ bool sdl_video_start(const char* title) {
     SDL_SetError("no screen, only SDL's %s video driver", driver);
     return false;
   }
+  // Without a graphics card the presenters draw into the window's surface.
+  // On X11 it then lies in the visual's own format (shared memory where the
+  // server offers it), so the scaled copy needs no conversion and no
+  // renderer, the cheapest path on a virtual X server as on a real one.
+  // Other video drivers keep SDL's own choice.
+  if (driver != nullptr && SDL_strcmp(driver, "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Where a card scales, the pixels stay square and sharp.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   return true;
 }
 
@@ -197,6 +207,32 @@ void convert_frame(RowConverter converter, const uint32_t* frame, int32_t width,
   for (int32_t r = 0; r < height; ++r)
     converter(frame + static_cast<size_t>(r) * width, pixels + static_cast<ptrdiff_t>(r) * pitch,
               static_cast<uint32_t>(width));
+}
+
+bool start_picture(SDL_Window* window, int32_t width, int32_t height, FramePicture* picture) {
+  Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+  picture->surface = nullptr;
+  picture->converter = converter_for_window(window, &format);
+  if (picture->converter == nullptr) return false;
+  if (card_in_use()) {
+    if (!card_make_texture(format, width, height)) return false;
+  } else {
+    picture->surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format);
+    if (picture->surface == nullptr) return false;
+  }
+  pace_begin(window, card_can_vsync());
+  return true;
+}
+
+bool convert_into_picture(const FramePicture& picture, const uint32_t* frame) {
+  SDL_Surface* surface = picture.surface;
+  if (surface == nullptr) return card_upload(picture.converter, frame);
+  if (SDL_LockSurface(surface) != 0) return false;
+  convert_frame(picture.converter, frame, surface->w, surface->h,
+                static_cast<uint8_t*>(surface->pixels), surface->pitch);
+  SDL_UnlockSurface(surface);
+  return true;
 }
 
 void show_message(const char* message) {

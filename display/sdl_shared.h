@@ -10,7 +10,8 @@
 #include "display/row_converters.h"
 
 // Starts SDL's video subsystem; false when there is no display. Sets the X11
-// class name to the title before any window exists.
+// class name to the title before any window exists, and the hints for how
+// pictures are scaled (nearest neighbour) and where a window surface lies.
 bool sdl_video_start(const char* title);
 
 // The converter for the window's pixel format (storage size in bits, so a
@@ -61,6 +62,22 @@ void show_on_window(SDL_Window* window, SDL_Surface* picture,
 
 // Sets the window's 32 x 32, 16-colour icon.
 void set_window_icon(SDL_Window* window);
+
+// Where each frame is converted to: the card's texture where card_start
+// found a graphics card (display/sdl_card.h), otherwise `surface`, in the
+// window's own pixel format.
+struct FramePicture {
+  SDL_Surface* surface;
+  RowConverter converter;  // for the window's pixel format
+};
+
+// Makes the picture for width x height frames once the window's format is
+// settled, and starts the pace (on the vertical blank only with a card).
+// False when it could not be made, with SDL's error saying why.
+bool start_picture(SDL_Window* window, int32_t width, int32_t height, FramePicture* picture);
+
+// Converts the frame into the picture; false when it could not be locked.
+bool convert_into_picture(const FramePicture& picture, const uint32_t* frame);
 
 // Converts every row of a width x height frame into pixels with the given pitch.
 void convert_frame(RowConverter converter, const uint32_t* frame, int32_t width, int32_t height,

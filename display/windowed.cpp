@@ -1,8 +1,12 @@
 // The windowed presenter: an ordinary window, centred, its client area
-// 640 x 480 at open; every frame is converted into an off-screen picture of
-// the display's pixel format and stretched onto the whole client area. Its
-// own pop-up menu zooms the whole window 1, 2 or 4 times, centred again.
+// 640 x 480 at open; every frame is converted into a picture of the
+// display's pixel format and stretched onto the whole client area: by a
+// graphics card where there is one (display/sdl_card.h), each frame on the
+// vertical blank where the display runs at 60 Hz, otherwise by our own copy
+// onto the window's surface. Its own pop-up menu zooms the whole window 1, 2
+// or 4 times, centred again.
 #include "display/presenter.h"
+#include "display/sdl_card.h"
 #include "display/sdl_shared.h"
 #include "display/zoom_geometry.h"
 #include "display/zoom_menu.h"
@@ -10,11 +14,10 @@
 namespace {
 
 SDL_Window* window = nullptr;
-SDL_Surface* picture = nullptr;  // frame_width x frame_height, the display's pixel format
+// The converted frame: the card's texture (display/sdl_card.h), or without
+// a card a surface in the display's own pixel format.
+FramePicture picture{nullptr, nullptr};
 SDL_Cursor* arrow = nullptr;
-RowConverter converter = nullptr;
-int32_t frame_width = 0;   // pixels; also the client width at open
-int32_t frame_height = 0;  // pixels; also the client height at open
 // The frame and caption around the client area of a window in its normal
 // state, read at open: a maximized window has other ones.
 WindowBorders borders{0, 0, 0, 0};
@@ -85,13 +88,39 @@ void place_window(int32_t z) {
 
 SDL_Rect whole_area(int width, int height) { return SDL_Rect{0, 0, width, height}; }
 
+void draw_menu_on_surface(SDL_Surface* surface) { zoom_menu_draw(surface, 0, 0); }
+
+// The card's picture gets the open menu drawn on a surface of the menu's own
+// size, copied over it.
+void draw_menu_with_card(SDL_Renderer* renderer) {
+  const SDL_Rect place = zoom_menu_rect();
+  if (SDL_RectEmpty(&place)) return;
+  SDL_Surface* menu =
+      SDL_CreateRGBSurfaceWithFormat(0, place.w, place.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (menu == nullptr) return;
+  zoom_menu_draw(menu, place.x, place.y);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, menu);
+  SDL_FreeSurface(menu);
+  if (texture == nullptr) return;
+  SDL_RenderCopy(renderer, texture, nullptr, &place);
+  SDL_DestroyTexture(texture);
+}
+
 // Stretches the last converted picture onto the whole client area, the menu
 // over it when open.
-void blit_to_window() { show_on_window(window, picture, whole_area, zoom_menu_draw); }
+void blit_to_window() {
+  if (card_in_use())
+    card_show(whole_area, draw_menu_with_card);
+  else
+    show_on_window(window, picture.surface, whole_area, draw_menu_on_surface);
+}
 
-// The window surface shows each frame as soon as it is copied: it has no way
-// to wait for the vertical blank.
-void present_frame(bool) { blit_to_window(); }
+// The card's present waits for the vertical blank when asked; the window
+// surface shows each frame as soon as it is copied and cannot wait.
+void present_frame(bool vsync) {
+  card_set_vsync(vsync);
+  blit_to_window();
+}
 
 void system_command(int32_t command) {
   const int32_t z = zoom_factor_of_command(command);
@@ -114,12 +143,12 @@ void window_proc(const SDL_Event& event) {
     if (command != 0) post_system_command(command);
     return;
   }
-  if (take_key_or_close(event)) return;
+  if (take_key_or_close(event) || card_take_event(event)) return;
   switch (event.type) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
-          blit_to_window();
+          if (!card_in_use() || card_has_frame()) blit_to_window();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           zoom_menu_close();
@@ -137,16 +166,7 @@ void window_proc(const SDL_Event& event) {
 }  // namespace
 
 int32_t display_open(const char* title, int32_t width, int32_t height) {
-  frame_width = width;
-  frame_height = height;
   if (!sdl_video_start(title)) return display_failure();
-  // On X11 the window surface then lies in the visual's own format (shared
-  // memory where the server offers it): the stretch is a plain scaled copy
-  // with no conversion and no renderer, the cheapest path on a virtual X
-  // server as on a real one. Other video drivers keep SDL's own choice.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && SDL_strcmp(driver, "x11") == 0)
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Rect screen{0, 0, width, height};
   SDL_GetDisplayUsableBounds(0, &screen);
   window =
@@ -156,43 +176,38 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   set_window_icon(window);
   arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   if (arrow != nullptr) SDL_SetCursor(arrow);
-  // Made before the window is placed: where SDL backs the surface with a
-  // renderer, making one may recreate the window.
-  if (SDL_GetWindowSurface(window) == nullptr) return display_failure();
+  // Made before the window is placed: making a renderer (the card's, or the
+  // one SDL may back a window surface with) may recreate the window.
+  const bool card = card_start(window);
+  if (!card && SDL_GetWindowSurface(window) == nullptr) return display_failure();
   borders = wait_for_borders();
   outer_width = width + borders.left + borders.right;
   outer_height = height + borders.top + borders.bottom;
   place_window(1);
   system_command_event = SDL_RegisterEvents(1);
   if (system_command_event == static_cast<Uint32>(-1)) return display_failure();
-  Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
-  converter = converter_for_window(window, &format);
-  if (converter == nullptr) return display_failure();
-  picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format);
-  if (picture == nullptr) return display_failure();
-  pace_begin(window, false);
+  // The renderer may give the window another visual: the format is read after it.
+  if (!start_picture(window, width, height, &picture)) return display_failure();
   return 1;
 }
 
 int32_t display_present(const uint32_t* frame) {
   pump_events(window_proc);
-  if (SDL_LockSurface(picture) != 0) return drop_frame();
-  convert_frame(converter, frame, frame_width, frame_height, static_cast<uint8_t*>(picture->pixels),
-                picture->pitch);
-  SDL_UnlockSurface(picture);
+  if (!convert_into_picture(picture, frame)) return drop_frame();
   present_paced(present_frame);
   return 1;
 }
 
 void display_close() {
-  if (picture != nullptr) {
-    SDL_FreeSurface(picture);
-    picture = nullptr;
+  if (picture.surface != nullptr) {
+    SDL_FreeSurface(picture.surface);
+    picture.surface = nullptr;
   }
   if (arrow != nullptr) {
     SDL_FreeCursor(arrow);
     arrow = nullptr;
   }
+  card_stop();
   SDL_DestroyWindow(window);  // always; SDL only reports an error when there is none
   window = nullptr;
   sdl_video_stop();

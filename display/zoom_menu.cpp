@@ -190,11 +190,17 @@ int32_t zoom_menu_item_at(int32_t x, int32_t y) {
   return item < zoom_menu_item_count ? item : -1;
 }
 
-void zoom_menu_draw(SDL_Surface* surface) {
+SDL_Rect zoom_menu_rect() {
+  if (!open) return SDL_Rect{0, 0, 0, 0};
+  return SDL_Rect{menu_x, menu_y, menu_width, menu_height};
+}
+
+void zoom_menu_draw(SDL_Surface* surface, int32_t origin_x, int32_t origin_y) {
   if (!open) return;
-  fill(surface, menu_x, menu_y, menu_width, menu_height, frame_colour);
+  const int32_t left = menu_x - origin_x, top = menu_y - origin_y;
+  fill(surface, left, top, menu_width, menu_height, frame_colour);
   for (int32_t i = 0; i < zoom_menu_item_count; ++i) {
-    const int32_t x = menu_x + border, y = menu_y + border + i * item_height;
+    const int32_t x = left + border, y = top + border + i * item_height;
     const bool lit = i == highlight;
     fill(surface, x, y, menu_width - 2 * border, item_height,
          lit ? highlight_colour : background_colour);

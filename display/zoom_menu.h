@@ -30,5 +30,10 @@ int32_t zoom_menu_item_at(int32_t x, int32_t y);
 // The highlighted item, or -1.
 int32_t zoom_menu_highlight();
 
-// Draws the open menu onto the window's surface, over the picture.
-void zoom_menu_draw(SDL_Surface* surface);
+// Where the open menu lies in the client area; empty when it is closed.
+SDL_Rect zoom_menu_rect();
+
+// Draws the open menu onto a surface whose top-left pixel is the client
+// area's (origin_x, origin_y): the window's own surface, over the picture,
+// with origin 0, 0, or a surface of the menu's own size at its corner.
+void zoom_menu_draw(SDL_Surface* surface, int32_t origin_x, int32_t origin_y);

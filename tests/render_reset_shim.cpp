@@ -1,6 +1,6 @@
-// A stand-in for a display that loses its resources, loaded into the real
-// full-screen program with LD_PRELOAD: a lost device or lost textures cannot
-// be had for real under a virtual X server. After the QVX_RESET_AT-th
+// A stand-in for a display that loses its resources, loaded into a real
+// program (full screen, or the windowed one) with LD_PRELOAD: a lost device
+// or lost textures cannot be had for real under a virtual X server. After the QVX_RESET_AT-th
 // presented frame it does what SDL reports then:
 //   QVX_RESET_KIND=targets  the textures made so far are lost (locks and
 //                           copies of them fail) and SDL_RENDER_TARGETS_RESET
@@ -14,8 +14,9 @@
 // Whatever is made afterwards works. A presenter that does not recreate what
 // it lost shows nothing from then on. The stand-in display has a graphics
 // card: its renderer reports itself accelerated and no software rasterizer,
-// so the presenter keeps the renderer (the resources only a card can lose). QVX_RESET_LOG names a
-// file that gets one line: the frame of the loss and how many frames were shown after it.
+// so the presenter keeps the renderer (the resources only a card can lose).
+// QVX_RESET_LOG names a file that gets one line: the frame of the loss and
+// how many frames were shown after it.
 #include <SDL.h>
 #include <dlfcn.h>
 

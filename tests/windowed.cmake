@@ -28,6 +28,11 @@ qvx_windowed_test(windowed_mouse windowed_mouse.sh)
 qvx_windowed_test(windowed_zoom4 windowed_zoom4.sh)
 qvx_windowed_test(windowed_keyboard_depth16 windowed_keyboard.sh 16)
 qvx_windowed_test(windowed_inactive windowed_inactive.sh)
+# The same keyboard run where a graphics card draws the window (a stand-in
+# for one, tests/render_reset_shim.cpp), losing its device a second in.
+qvx_windowed_test(windowed_keyboard_card windowed_keyboard.sh 24)
+set_property(TEST windowed_keyboard_card APPEND PROPERTY
+             ENVIRONMENT "QVX_STAND_IN_CARD=$<TARGET_FILE:render_reset_shim>")
 
 # The failures the windowed program shares with the full-screen one, through
 # the same scripts: no display (status 1, silent), no data file (the message).

@@ -195,7 +195,7 @@ class ZoomMenuDrawing : public testing::TestWithParam<Uint32> {
 TEST_P(ZoomMenuDrawing, HighlightFollowsThePointerAndTextIsDrawn) {
   EXPECT_EQ(click(SDL_BUTTON_RIGHT, 100, 100), 0);
   deliver(motion(item_x(), item_y(1)));
-  zoom_menu_draw(surface);
+  zoom_menu_draw(surface, 0, 0);
   // Items 0 and 2 are light with dark text, item 1 dark with white text; the
   // same glyphs in each ("Zoom 1 x 1" and the others differ only in digits).
   const int32_t dark_text_0 = count_in_item(0, 0x000000);
@@ -214,7 +214,7 @@ TEST_P(ZoomMenuDrawing, HighlightFollowsThePointerAndTextIsDrawn) {
 
 TEST_P(ZoomMenuDrawing, NothingOutsideTheMenuIsTouched) {
   EXPECT_EQ(click(SDL_BUTTON_RIGHT, 630, 470), 0);  // flipped to 480..629 x 394..469
-  zoom_menu_draw(surface);
+  zoom_menu_draw(surface, 0, 0);
   for (int32_t y = 0; y < area_height; ++y)
     for (int32_t x = 0; x < area_width; ++x) {
       const bool inside = x >= 480 && x < 630 && y >= 394 && y < 470;
@@ -227,7 +227,7 @@ TEST_P(ZoomMenuDrawing, NothingOutsideTheMenuIsTouched) {
 }
 
 TEST_P(ZoomMenuDrawing, ClosedMenuDrawsNothing) {
-  zoom_menu_draw(surface);
+  zoom_menu_draw(surface, 0, 0);
   for (int32_t y = 0; y < area_height; ++y)
     for (int32_t x = 0; x < area_width; ++x) ASSERT_EQ(rgb_at(x, y), 0u);
 }
@@ -238,9 +238,36 @@ TEST_P(ZoomMenuDrawing, MenuLargerThanTheAreaIsClipped) {
   ASSERT_NE(small, nullptr);
   EXPECT_TRUE(zoom_menu_takes(key(SDLK_SPACE, KMOD_LALT)));
   zoom_menu_input(key(SDLK_SPACE, KMOD_LALT), 60, 40);
-  zoom_menu_draw(small);  // must stay inside the 60 x 40 pixels (the sanitizer build checks)
+  zoom_menu_draw(small, 0, 0);  // must stay inside the 60 x 40 pixels (the sanitizer build checks)
   EXPECT_EQ(zoom_menu_item_at(2, 2), 0);
   SDL_FreeSurface(small);
+}
+
+// A presenter whose card draws the picture gets the menu on a surface of its
+// own size, placed at its corner: the same pixels as drawn over the picture.
+TEST_P(ZoomMenuDrawing, MenuOnItsOwnSurfaceMatchesTheWholeArea) {
+  EXPECT_EQ(click(SDL_BUTTON_RIGHT, 300, 200), 0);
+  deliver(motion(310, 240));
+  zoom_menu_draw(surface, 0, 0);
+  const SDL_Rect place = zoom_menu_rect();
+  ASSERT_EQ(place.x, 300);
+  ASSERT_EQ(place.y, 200);
+  SDL_Surface* own =
+      SDL_CreateRGBSurfaceWithFormat(0, place.w, place.h, SDL_BITSPERPIXEL(GetParam()), GetParam());
+  ASSERT_NE(own, nullptr);
+  zoom_menu_draw(own, place.x, place.y);
+  const int bpp = own->format->BytesPerPixel;
+  for (int32_t y = 0; y < place.h; ++y)
+    ASSERT_EQ(SDL_memcmp(static_cast<uint8_t*>(own->pixels) + y * own->pitch,
+                         static_cast<uint8_t*>(surface->pixels) + (place.y + y) * surface->pitch +
+                             place.x * bpp,
+                         static_cast<size_t>(place.w) * bpp),
+              0)
+        << "row " << y;
+  SDL_FreeSurface(own);
+  zoom_menu_close();
+  const SDL_Rect closed = zoom_menu_rect();
+  EXPECT_TRUE(SDL_RectEmpty(&closed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ZoomMenuDrawing,

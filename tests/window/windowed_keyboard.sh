@@ -79,5 +79,6 @@ took=$(($(win_now_ms) - escape_ms))
 echo "the exit sequence took $took ms"
 [ "$took" -ge 4500 ] || win_fail "the exit sequence took only $took ms (300 frames at 60 a second are 5 s)"
 [ ! -s "$WIN_TMP/intro.err" ] || win_fail "the program wrote on standard error"
+ww_check_card
 if [ -n "${QVX_KEEP_SHOTS:-}" ]; then cp "$WIN_TMP"/*.png "$QVX_KEEP_SHOTS"/; fi
 echo "ok"

@@ -13,6 +13,14 @@
 #                                the data (ww_data), the program with the dummy
 #                                audio driver, its window found (WIN_WINDOW) and
 #                                its frame read (ww_extents).
+#                                With QVX_STAND_IN_CARD naming the stand-in
+#                                display library (tests/render_reset_shim.cpp),
+#                                the program draws through its "graphics card",
+#                                which loses its device after 60 frames.
+#   ww_check_card                With QVX_STAND_IN_CARD: fails unless the
+#                                program drew through the card and went on
+#                                showing frames after the loss (call after it
+#                                ended).
 #   ww_extents ID                Sets WW_LEFT WW_RIGHT WW_TOP WW_BOTTOM from the
 #                                frame openbox put around the window.
 #   ww_client ID                 Prints "X Y W H" of the client area on the screen.
@@ -54,9 +62,24 @@ ww_open() {
   ww_start_wm
   ww_data "$tool" "$capture"
   export SDL_AUDIODRIVER=dummy
-  win_run "$WIN_TMP" intro "$intro"
+  local preload=()
+  if [ -n "${QVX_STAND_IN_CARD:-}" ]; then
+    preload=(env LD_PRELOAD="$QVX_STAND_IN_CARD")
+    export QVX_RESET_KIND=device QVX_RESET_AT=60 QVX_RESET_LOG="$WIN_TMP/reset.log"
+    # A sanitizer build wants its own run-time first; the library may come after it.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+  fi
+  win_run "$WIN_TMP" intro "${preload[@]}" "$intro"
   win_find_window "$WIN_TITLE"
   ww_extents "$WIN_WINDOW"
+}
+
+ww_check_card() {
+  [ -n "${QVX_STAND_IN_CARD:-}" ] || return 0
+  [ -s "$WIN_TMP/reset.log" ] || win_fail "the program never drew through the graphics card"
+  cat "$WIN_TMP/reset.log"
+  grep -qE ', [1-9][0-9]* frames shown' "$WIN_TMP/reset.log" ||
+    win_fail "no frame was shown after the card lost its device"
 }
 
 ww_data() {

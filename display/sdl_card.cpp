@@ -1,0 +1,142 @@
+#include "display/sdl_card.h"
+
+#include <initializer_list>
+
+#include "display/sdl_shared.h"
+
+namespace {
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;  // streaming, in the window's own pixel format
+Uint32 texture_format = SDL_PIXELFORMAT_UNKNOWN;
+int32_t texture_width = 0;   // pixels
+int32_t texture_height = 0;  // pixels
+bool vsync_on = false;       // the renderer's present waits for the blank
+bool has_frame = false;      // the texture holds a converted frame
+bool in_use = false;         // a card was found; stays so through a lost device
+
+// Set by the reset events; mended on the next frame.
+bool textures_lost = false;
+bool device_lost = false;
+
+bool make_texture() {
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  has_frame = false;
+  texture = SDL_CreateTexture(renderer, texture_format, SDL_TEXTUREACCESS_STREAMING, texture_width,
+                              texture_height);
+  textures_lost = false;
+  return texture != nullptr;
+}
+
+bool make_renderer() {
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  texture = nullptr;
+  has_frame = false;
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  // Vsync is switched on and off by the pace (display/pacing.h).
+  renderer = SDL_CreateRenderer(window, -1, 0);
+  vsync_on = false;
+  device_lost = false;
+  return renderer != nullptr;
+}
+
+// True when the renderer draws through a graphics card rather than SDL's
+// software renderer or a software OpenGL (Mesa's llvmpipe, softpipe, swrast).
+bool renderer_has_card() {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_ACCELERATED) == 0)
+    return false;
+  if (SDL_strncmp(info.name, "opengl", 6) != 0) return true;
+  // The renderer's context is current right after it was made.
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr) return true;
+  constexpr unsigned int gl_renderer = 0x1F01;
+  const char* name = reinterpret_cast<const char*>(get_string(gl_renderer));
+  if (name == nullptr) return true;
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (SDL_strstr(name, software) != nullptr) return false;
+  return true;
+}
+
+}  // namespace
+
+bool card_start(SDL_Window* for_window) {
+  window = for_window;
+  if (make_renderer() && renderer_has_card()) {
+    in_use = true;
+    return true;
+  }
+  card_stop();
+  return false;
+}
+
+bool card_in_use() { return in_use; }
+
+bool card_make_texture(Uint32 format, int32_t width, int32_t height) {
+  texture_format = format;
+  texture_width = width;
+  texture_height = height;
+  return make_texture();
+}
+
+bool card_can_vsync() { return renderer != nullptr && SDL_RenderSetVSync(renderer, 0) == 0; }
+
+bool card_take_event(const SDL_Event& event) {
+  if (event.type == SDL_RENDER_TARGETS_RESET)
+    textures_lost = true;
+  else if (event.type == SDL_RENDER_DEVICE_RESET)
+    device_lost = true;
+  else
+    return false;
+  return true;
+}
+
+bool card_upload(RowConverter converter, const uint32_t* frame) {
+  // A renderer that could not be made again is asked for again on the next frame.
+  if ((device_lost || renderer == nullptr) && !make_renderer()) return false;
+  if ((textures_lost || texture == nullptr) && !make_texture()) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+  convert_frame(converter, frame, texture_width, texture_height, static_cast<uint8_t*>(pixels),
+                pitch);
+  SDL_UnlockTexture(texture);
+  has_frame = true;
+  return true;
+}
+
+bool card_has_frame() { return has_frame && texture != nullptr && !textures_lost && !device_lost; }
+
+void card_set_vsync(bool vsync) {
+  if (renderer == nullptr || vsync == vsync_on) return;
+  SDL_RenderSetVSync(renderer, vsync ? 1 : 0);
+  vsync_on = vsync;
+}
+
+void card_show(SDL_Rect (*place_in)(int width, int height),
+               void (*draw_over)(SDL_Renderer* renderer)) {
+  if (renderer == nullptr) return;
+  int output_width = 0, output_height = 0;
+  SDL_GetRendererOutputSize(renderer, &output_width, &output_height);
+  SDL_Rect place = place_in(output_width, output_height);
+  if (place.x != 0 || place.y != 0 || place.w != output_width || place.h != output_height) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
+  SDL_RenderCopy(renderer, texture, nullptr, &place);
+  if (draw_over != nullptr) draw_over(renderer);
+  SDL_RenderPresent(renderer);
+}
+
+void card_stop() {
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  texture = nullptr;
+  has_frame = false;
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  renderer = nullptr;
+  device_lost = false;
+  textures_lost = false;
+  in_use = false;
+}
