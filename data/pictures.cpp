@@ -73,33 +73,29 @@ void paint_streak(Image& image, double cx, double cy, double half_length, Rgb co
 }
 
 LetterLook logo_look() {
-  LetterLook look;
-  look.face = LetterLook::chrome;
-  look.bevel = 6;
-  look.rim = 3.5;
-  look.line = 1.5;
-  look.shadow_dx = 9;
-  look.shadow_dy = 12;
-  look.shadow_soft = 14;
-  look.shadow_alpha = 0.8;
-  look.glow_radius = 16;
-  look.glow = hex(0x5A3CC8);
-  return look;
+  return {.face = LetterLook::chrome,
+          .bevel = 6,
+          .rim = 3.5,
+          .line = 1.5,
+          .shadow_dx = 9,
+          .shadow_dy = 12,
+          .shadow_soft = 14,
+          .shadow_alpha = 0.8,
+          .glow_radius = 16,
+          .glow = hex(0x5A3CC8)};
 }
 
 LetterLook small_look(LetterLook::Face face, Rgb glow) {
-  LetterLook look;
-  look.face = face;
-  look.bevel = 1.6;
-  look.rim = 0;
-  look.line = 1.2;
-  look.shadow_dx = 3;
-  look.shadow_dy = 3;
-  look.shadow_soft = 4;
-  look.shadow_alpha = 0.7;
-  look.glow_radius = 6;
-  look.glow = glow;
-  return look;
+  return {.face = face,
+          .bevel = 1.6,
+          .rim = 0,
+          .line = 1.2,
+          .shadow_dx = 3,
+          .shadow_dy = 3,
+          .shadow_soft = 4,
+          .shadow_alpha = 0.7,
+          .glow_radius = 6,
+          .glow = glow};
 }
 
 void paint_logo(Image& image, double top) {
