@@ -44,10 +44,6 @@
 #                                sequence on (2 s at 60 frames a second), so the
 #                                first try comes 2.5 s after Escape at the earliest.
 
-# In sanitizer builds, libdbus (loaded by SDL's video start-up) keeps a buffer
-# to the end of the process; that is not ours to free.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/windowed_lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
 ww_start_wm() {
   local config="$WIN_TMP/openbox-rc.xml"
   [ -r /etc/xdg/openbox/rc.xml ] || win_fail "openbox's default configuration is missing"
