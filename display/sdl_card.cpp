@@ -81,7 +81,12 @@ bool card_make_texture(Uint32 format, int32_t width, int32_t height) {
   return make_texture();
 }
 
-bool card_can_vsync() { return renderer != nullptr && SDL_RenderSetVSync(renderer, 0) == 0; }
+bool card_can_vsync() {
+  // Asked by switching it off: the pace switches it on where it wants it.
+  if (renderer == nullptr || SDL_RenderSetVSync(renderer, 0) != 0) return false;
+  vsync_on = false;
+  return true;
+}
 
 bool card_take_event(const SDL_Event& event) {
   if (event.type == SDL_RENDER_TARGETS_RESET)

@@ -25,7 +25,8 @@ bool card_in_use();
 // Makes the streaming texture: width x height pixels, the window's format.
 bool card_make_texture(Uint32 format, int32_t width, int32_t height);
 
-// Whether the renderer can switch waiting for the vertical blank on and off.
+// Whether the renderer can switch waiting for the vertical blank on and off;
+// leaves it off.
 bool card_can_vsync();
 
 // Takes SDL's reset events; true when the event was one.

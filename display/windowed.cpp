@@ -153,6 +153,10 @@ void window_proc(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           zoom_menu_close();
           break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          // Moved to another screen, which may refresh at another rate.
+          pace_begin(window, card_can_vsync());
+          break;
         default:
           break;
       }
