@@ -41,12 +41,6 @@ void wait_for_animation_frame(int64_t time) { page_wait_frame(static_cast<double
 void show_nothing_more(bool) {}  // the frame is on the canvas already
 const PaceDevice page_pace = {page_clock_ns, wait_for_animation_frame, show_nothing_more};
 
-bool frame_wanted(int64_t n) {
-  for (const auto& range : capture_options.frames)
-    if (n >= range.first && n <= range.second) return true;
-  return false;
-}
-
 // The test query as intro-capture's command line.
 bool read_test_options() {
   std::vector<char> line(4096);
@@ -72,8 +66,7 @@ int32_t present_test(const uint32_t* frame) {
   int64_t n = ++call_count;
   if (!capture_options.wav_path.empty()) web_audio_capture_frame();
   if (n == capture_options.close_at) presenter_close();
-  for (int64_t call : capture_options.escape_at)
-    if (n == call) presenter_escape();
+  if (escape_wanted(n)) presenter_escape();
   if (frame_wanted(n)) {
     show(frame);
     page_keep_frame(static_cast<int32_t>(n));

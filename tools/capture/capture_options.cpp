@@ -234,3 +234,15 @@ int64_t whole_invitation_escape_call() {
   init_text_pages();
   return fade_frames + opening_frames + gone_out + 1;
 }
+
+bool frame_wanted(int64_t n) {
+  for (const auto& range : capture_options.frames)
+    if (n >= range.first && n <= range.second) return true;
+  return false;
+}
+
+bool escape_wanted(int64_t n) {
+  for (int64_t call : capture_options.escape_at)
+    if (n == call) return true;
+  return false;
+}

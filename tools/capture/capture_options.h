@@ -37,6 +37,12 @@ extern CaptureOptions capture_options;
 // `error`.
 bool parse_capture_options(int argc, char** argv, std::string& error);
 
+// Whether call n's frame is one of --frames.
+bool frame_wanted(int64_t n);
+
+// Whether call n's pump delivers an Escape (--escape-at).
+bool escape_wanted(int64_t n);
+
 // The call whose pump delivers Escape when a video or sound file is asked for
 // with no end: the frame after the last text page has slid out for the first
 // time, so that the run holds the whole invitation and its ending.

@@ -24,12 +24,6 @@ int32_t frame_width_in_use = 0;
 int32_t frame_height_in_use = 0;
 bool run_failed = false;  // a fatal message was reported: nothing gets its name
 
-bool frame_wanted(int64_t n) {
-  for (const auto& range : capture_options.frames)
-    if (n >= range.first && n <= range.second) return true;
-  return false;
-}
-
 // A write failed while the show ran: status 1, and the temporary files go.
 [[noreturn]] void fail_writing(const std::string& path) {
   int saved = errno;
@@ -77,12 +71,6 @@ void finish_run() {
   progress_end(video.empty() ? "" : video_summary(video));
 }
 
-bool escape_at(int64_t n) {
-  for (int64_t call : capture_options.escape_at)
-    if (n == call) return true;
-  return false;
-}
-
 }  // namespace
 
 int32_t display_open(const char*, int32_t width, int32_t height) {
@@ -104,7 +92,7 @@ int32_t display_present(const uint32_t* frame) {
   // The pump runs first: the call that delivers Escape or a close never
   // shows its own frame; in the video its slot holds the frame before it.
   bool closes = n == o.close_at;
-  bool escapes = !exit_started && escape_at(n);
+  bool escapes = !exit_started && escape_wanted(n);
   if (!o.video_path.empty() && !video_add(closes || escapes ? nullptr : frame, sound))
     fail_writing(o.video_path);
   if (closes) presenter_close();
