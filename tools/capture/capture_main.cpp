@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "intro/driver.h"
 #include "music/capture_audio.h"
@@ -71,6 +73,30 @@ void choose_data_file() {
   std::exit(2);
 }
 
+// The files the run will write, refused before anything is made when one
+// cannot be written under its name or two names reach the same file.
+void check_output_names() {
+  const CaptureOptions& o = capture_options;
+  std::vector<std::pair<std::string, std::string>> files;  // option, name
+  if (!o.wav_path.empty()) files.emplace_back("--wav", o.wav_path);
+  if (!o.video_path.empty()) files.emplace_back("--video", o.video_path);
+  for (const auto& [option, name] : files) {
+    std::string refusal = output_refusal(name);
+    if (!refusal.empty()) refuse("cannot write " + name + ": " + refusal);
+    std::string base = name.substr(name.rfind('/') + 1);
+    int64_t n = frame_named(base);
+    if (n > 0 && frame_wanted(n) && output_same_file(name, frame_path(n)))
+      refuse(option + " and --frames both write " + name);
+  }
+  if (files.size() == 2 && output_same_file(o.wav_path, o.video_path))
+    refuse("--wav and --video both write " + o.video_path);
+  for (const auto& [first, last] : o.frames)
+    for (int64_t n = first; n <= last; ++n) {
+      std::string refusal = output_refusal(frame_path(n));
+      if (!refusal.empty()) refuse("cannot write " + frame_path(n) + ": " + refusal);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +119,7 @@ int main(int argc, char** argv) {
   }
   output_install_cleanup();
   choose_data_file();
+  check_output_names();
   if (!capture_options.frames.empty() && !output_make_folder(capture_options.out_dir, error))
     refuse(error);
   const std::string& wav = capture_options.wav_path;

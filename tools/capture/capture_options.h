@@ -40,6 +40,15 @@ bool parse_capture_options(int argc, char** argv, std::string& error);
 // Whether call n's frame is one of --frames.
 bool frame_wanted(int64_t n);
 
+// The name of frame n's PNG file, frame-NNNNNN.png, and where it goes (in
+// --out's folder).
+std::string frame_file_name(int64_t n);
+std::string frame_path(int64_t n);
+
+// The frame a file name (without its folder) like frame-000127.png is written
+// for; 0 for any other name.
+int64_t frame_named(const std::string& base);
+
 // Whether call n's pump delivers an Escape (--escape-at).
 bool escape_wanted(int64_t n);
 

@@ -5,6 +5,13 @@
 // the process ends, or is stopped by SIGINT, SIGTERM or SIGHUP, is removed.
 #include <string>
 
+// Why no file can be written under `path` ("it is a folder"); empty when
+// one can, or when only the attempt can tell (a missing folder).
+std::string output_refusal(const std::string& path);
+
+// Whether two names reach the same file, through links and folders.
+bool output_same_file(const std::string& a, const std::string& b);
+
 // Makes the temporary file for `path` and returns its name; empty on failure,
 // with errno set.
 std::string output_begin(const std::string& path);

@@ -34,9 +34,7 @@ bool run_failed = false;  // a fatal message was reported: nothing gets its name
 }
 
 void write_frame(int64_t n, const uint32_t* frame) {
-  char name[32];
-  std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(n));
-  std::string path = capture_options.out_dir + name;
+  std::string path = frame_path(n);
   std::string temp = output_begin(path);
   if (temp.empty()) fail_writing(path);
   errno = 0;
