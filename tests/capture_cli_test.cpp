@@ -191,6 +191,45 @@ TEST(CaptureCommandLine, ExtensionsInAnyCaseChooseTheirContainer) {
   }
 }
 
+TEST(CaptureReplacing, KeepsThePermissionsAndReplacesTheFileALinkLeadsTo) {
+  std::string dir = run_folder();
+  ASSERT_EQ(mkdir((dir + "/kept").c_str(), 0755), 0);
+  write_file(dir + "/private.wav", {1});
+  ASSERT_EQ(chmod((dir + "/private.wav").c_str(), 0600), 0);
+  write_file(dir + "/kept/shared.wav", {1});
+  ASSERT_EQ(chmod((dir + "/kept/shared.wav").c_str(), 0664), 0);
+  ASSERT_EQ(symlink("kept/shared.wav", (dir + "/link-to-file.wav").c_str()), 0);
+  ASSERT_EQ(symlink("kept/new.wav", (dir + "/link-to-nothing.wav").c_str()), 0);
+  struct Case {
+    std::string name;     // given to --wav
+    std::string written;  // the plain file that receives the sound
+    mode_t mode;          // its permissions afterwards
+  };
+  for (const Case& c :
+       {Case{"private.wav", "private.wav", 0600}, Case{"link-to-file.wav", "kept/shared.wav", 0664},
+        Case{"link-to-nothing.wav", "kept/new.wav", 0644}}) {
+    RunResult r = run_program(
+        {"/bin/sh", "-c", "umask 022; exec \"$0\" \"$@\"", capture, "--wav", c.name, "--last", "2"},
+        dir);
+    ASSERT_EQ(r.status, 0) << c.name << ": " << r.errors;
+    struct stat info {};
+    ASSERT_EQ(lstat((dir + "/" + c.written).c_str(), &info), 0) << c.name;
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << c.name;
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << c.name;
+    EXPECT_EQ(info.st_size, 44 + 2 * 2940) << c.name;
+    if (c.name != c.written) {
+      ASSERT_EQ(lstat((dir + "/" + c.name).c_str(), &info), 0);
+      EXPECT_TRUE(S_ISLNK(info.st_mode)) << c.name << " is no longer a link";
+    }
+  }
+  // The temporary files were made beside the files they replaced: none is
+  // left, and no other file appeared.
+  std::set<std::string> names = run_folder_names;
+  names.insert({"kept", "private.wav", "link-to-file.wav", "link-to-nothing.wav"});
+  EXPECT_EQ(folder_names(dir), names);
+  EXPECT_EQ(folder_names(dir + "/kept"), (std::set<std::string>{"shared.wav", "new.wav"}));
+}
+
 TEST(CaptureCommandLine, DataFromAnotherFolder) {
   std::string data_dir = run_folder();
   std::string empty = make_temp_dir();

@@ -1,7 +1,8 @@
 #pragma once
 // The files a capture writes appear whole or not at all: each is written
 // under a temporary name in its own folder (".NAME.XXXXXX") and renamed to
-// its name when it is complete. Whatever is still under a temporary name when
+// its name when it is complete (replace_file.h: through links, keeping the
+// replaced file's permissions). Whatever is still under a temporary name when
 // the process ends, or is stopped by SIGINT, SIGTERM or SIGHUP, is removed.
 #include <string>
 
