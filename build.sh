@@ -39,11 +39,12 @@ packages=(
 # The tests: the test and benchmark frameworks; the virtual X servers (Xvfb;
 # Xorg with its dummy driver for real display-mode switches), window manager
 # and tools that the real-window tests drive; the sound server (PulseAudio)
-# that the sound test starts; the checkers of the installed desktop entries,
+# that the sound test starts; the terminal (tmux) that the capture's progress
+# line is tested in; the checkers of the installed desktop entries,
 # metainfo and man pages.
 test_packages=(
   libgtest-dev libbenchmark-dev
-  xvfb openbox xdotool x11-utils wmctrl imagemagick sox pulseaudio pulseaudio-utils
+  xvfb openbox xdotool x11-utils wmctrl imagemagick sox pulseaudio pulseaudio-utils tmux
   xserver-xorg-core xserver-xorg-video-dummy
   desktop-file-utils appstream man-db
 )
