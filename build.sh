@@ -83,6 +83,13 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+if [ "$action" = package ]; then
+  # The package's programs are hardened as Debian's own are.
+  source packaging/hardening.sh
+  hardening_options
+  options+=("${hardened_options[@]}")
+fi
+
 cmake -S . -B "$build_dir" "${options[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 
