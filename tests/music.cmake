@@ -83,4 +83,8 @@ if(TARGET intro-windowed)
                    $<TARGET_FILE:intro-windowed> $<TARGET_FILE:intro-capture>
                    ${CMAKE_BINARY_DIR}/data.qvx)
   set_tests_properties(music_live_equals_capture PROPERTIES TIMEOUT 240)
+  # Under the sanitizers (the queue's code watched), ten seconds of music.
+  if(QVX_SANITIZE)
+    set_tests_properties(music_live_equals_capture PROPERTIES ENVIRONMENT QVX_LIVE_MUSIC_SECONDS=10)
+  endif()
 endif()
