@@ -12,6 +12,7 @@
 #include "tools/capture/capture_video.h"
 
 CaptureOptions capture_options;
+std::string capture_program_name = "intro-capture";
 
 namespace {
 
@@ -120,6 +121,8 @@ const Option options[] = {
      [](CaptureOptions& o, const std::string&) { return o.print_text = true; }},
     {"--help", Takes::nothing, "",
      [](CaptureOptions& o, const std::string&) { return o.help = true; }},
+    {"--version", Takes::nothing, "",
+     [](CaptureOptions& o, const std::string&) { return o.version = true; }},
 };
 
 const Option* find_option(const std::string& name) {
@@ -192,7 +195,7 @@ bool parse_capture_options(int argc, char** argv, std::string& error) {
       return false;
     }
   }
-  if (o.help || o.print_text) return true;
+  if (o.help || o.print_text || o.version) return true;
   if (!check_together(o, error)) return false;
 
   bool end_given = o.last > 0 || o.close_at > 0 || !o.escape_at.empty();

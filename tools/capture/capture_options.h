@@ -29,9 +29,13 @@ struct CaptureOptions {
   bool quiet = false;  // no progress line
   bool print_text = false;
   bool help = false;
+  bool version = false;
 };
 
 extern CaptureOptions capture_options;
+// The name the program was started by (argv[0] without its folder), which
+// its usage and messages use.
+extern std::string capture_program_name;
 
 // Parses argv into capture_options; on error writes a one-line message to
 // `error`.
