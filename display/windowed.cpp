@@ -36,17 +36,22 @@ bool on_system_menu = false;
 // they stay 0, and the wait ends after a short while. Milliseconds.
 constexpr Uint32 border_wait_ms = 500;
 
-WindowBorders borders_now() {
+// False when the platform cannot tell (SDL's Wayland driver, where libdecor
+// draws the decorations on the program's side); the borders then count as 0
+// and there is nothing to wait for.
+bool borders_now(WindowBorders* b) {
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return {0, 0, 0, 0};
-  return {top, left, bottom, right};
+  const bool known = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0;
+  *b = known ? WindowBorders{top, left, bottom, right} : WindowBorders{0, 0, 0, 0};
+  return known;
 }
 
 WindowBorders wait_for_borders() {
   const Uint32 start = SDL_GetTicks();
   for (;;) {
     SDL_PumpEvents();  // leaves the events queued for the first frame's pump
-    const WindowBorders b = borders_now();
+    WindowBorders b{0, 0, 0, 0};
+    if (!borders_now(&b)) return b;
     if (b.top != 0 || b.left != 0 || b.bottom != 0 || b.right != 0) return b;
     if (SDL_GetTicks() - start >= border_wait_ms) return b;
     SDL_Delay(5);
