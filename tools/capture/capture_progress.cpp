@@ -1,8 +1,5 @@
 #include "tools/capture/capture_progress.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -10,6 +7,7 @@
 #include <cstring>
 
 #include "tools/capture/capture_options.h"
+#include "tools/capture/terminal.h"
 
 namespace {
 
@@ -25,13 +23,6 @@ volatile sig_atomic_t frames_kept = 0;  // PNG files written whole
 
 double seconds_since(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
-}
-
-// The terminal's width; 80 when it does not say.
-int terminal_columns() {
-  winsize size{};
-  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  return 80;
 }
 
 void draw(int64_t n) {
@@ -142,7 +133,5 @@ void progress_stopped() {
     at = put_number(at, files_kept);
     at = put_text(at, files_kept == 1 ? " frame written before\n" : " frames written before\n");
   }
-  if (write(STDERR_FILENO, message, static_cast<size_t>(at - message)) < 0) {
-    // Nothing more can be said.
-  }
+  terminal_write(message, static_cast<size_t>(at - message));
 }
