@@ -97,6 +97,8 @@ void SDLCALL fill_output(void*, Uint8* stream, int length) {
     queue_start = (queue_start + 1) % queue_frames;
   }
   queue_length -= frames;
+  // SDL asks for the size it was given; anything more stays silent.
+  std::memset(stream + 4 * frames, 0, static_cast<size_t>(length - 4 * frames));
 }
 
 // Starts SDL's audio and opens the default output, paused; 0 on failure.
