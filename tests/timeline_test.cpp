@@ -1,6 +1,7 @@
 // The timeline as the capture program shows it: fade-in, opening bands, main
 // loop, exit bands and still frames, and the ways a run ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -21,6 +22,12 @@ struct Capture {
   RunResult result;
 
   bool has_frame(int64_t n) const { return file_exists(capture_frame_path(dir, n)); }
+  // The calls the run made, read from its sound (--wav sound.wav): 735
+  // sample frames, 2940 bytes, each.
+  int64_t calls() const {
+    struct stat info {};
+    return stat((dir + "/sound.wav").c_str(), &info) == 0 ? (info.st_size - 44) / 2940 : -1;
+  }
   std::vector<uint32_t> frame(int64_t n) const { return read_capture_frame(dir, n); }
 };
 
@@ -102,7 +109,8 @@ TEST(Timeline, OpeningBandsOpenFromTheMiddle) {
 
 TEST(Timeline, ExitBandsCloseAndTheLastFrameStaysForTheVolumeFade) {
   constexpr int64_t escape = 400;
-  Capture c = capture({"--escape-at", "400", "--frames", "399-401,521-523,600-701"});
+  Capture c =
+      capture({"--escape-at", "400", "--frames", "399-401,521-523,600-700", "--wav", "sound.wav"});
   ASSERT_EQ(c.result.status, 0) << c.result.errors;
   EXPECT_TRUE(c.has_frame(399));
   EXPECT_FALSE(c.has_frame(escape)) << "the call that delivers Escape shows no frame";
@@ -117,7 +125,7 @@ TEST(Timeline, ExitBandsCloseAndTheLastFrameStaysForTheVolumeFade) {
   std::vector<uint32_t> last_drawn = c.frame(escape + 200);
   for (int64_t n = escape + 201; n <= escape + 300; ++n)
     ASSERT_EQ(c.frame(n), last_drawn) << "still frame " << n;
-  EXPECT_FALSE(c.has_frame(escape + 301));
+  EXPECT_EQ(c.calls(), escape + 300);
 }
 
 TEST(Timeline, SecondExitFrameCoversRowsZeroAndTheBottomTwo) {
@@ -132,33 +140,36 @@ TEST(Timeline, EscapeInEveryPhaseRunsTheWholeExitSequence) {
   for (int64_t escape : {1, 100, 256, 280, 316, 900}) {
     std::string last = std::to_string(escape + 300);
     Capture c = capture({"--escape-at", std::to_string(escape), "--frames",
-                         std::to_string(escape + 200) + "-" + std::to_string(escape + 301)});
+                         std::to_string(escape + 200) + "-" + last, "--wav", "sound.wav"});
     ASSERT_EQ(c.result.status, 0) << "escape at " << escape << ": " << c.result.errors;
     EXPECT_TRUE(c.has_frame(escape + 300)) << "escape at " << escape;
-    EXPECT_FALSE(c.has_frame(escape + 301)) << "escape at " << escape;
+    EXPECT_EQ(c.calls(), escape + 300) << "escape at " << escape;
     EXPECT_EQ(band_rows(c.frame(escape + 200), fixture_closing_pixel), std::string(height, 'P'));
   }
 }
 
 TEST(Timeline, SecondEscapeDuringTheExitIsIgnored) {
-  Capture c = capture(
-      {"--escape-at", "100", "--escape-at", "150", "--escape-at", "350", "--frames", "400-451"});
+  Capture c = capture({"--escape-at", "100", "--escape-at", "150", "--escape-at", "350", "--frames",
+                       "400", "--wav", "sound.wav"});
   ASSERT_EQ(c.result.status, 0) << c.result.errors;
   EXPECT_TRUE(c.has_frame(400));
-  EXPECT_FALSE(c.has_frame(401));
+  EXPECT_EQ(c.calls(), 400);
 }
 
 TEST(Timeline, CloseEndsAtOnceAlsoDuringTheExit) {
-  Capture during_exit = capture({"--escape-at", "100", "--close-at", "150", "--frames", "149-151"});
+  Capture during_exit = capture(
+      {"--escape-at", "100", "--close-at", "150", "--frames", "149-150", "--wav", "sound.wav"});
   EXPECT_EQ(during_exit.result.status, 0) << during_exit.result.errors;
   EXPECT_TRUE(during_exit.has_frame(149));
   EXPECT_FALSE(during_exit.has_frame(150));
-  EXPECT_FALSE(during_exit.has_frame(151));
+  EXPECT_EQ(during_exit.calls(), 150);
 
-  Capture in_main_loop = capture({"--close-at", "500", "--frames", "499-501"});
+  Capture in_main_loop =
+      capture({"--close-at", "500", "--frames", "499-500", "--wav", "sound.wav"});
   EXPECT_EQ(in_main_loop.result.status, 0) << in_main_loop.result.errors;
   EXPECT_TRUE(in_main_loop.has_frame(499));
   EXPECT_FALSE(in_main_loop.has_frame(500));
+  EXPECT_EQ(in_main_loop.calls(), 500);
 }
 
 }  // namespace
