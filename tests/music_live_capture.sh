@@ -4,7 +4,10 @@
 # plays, 44100 sample frames a second by the clock, so the output keeps the
 # show's pace. The live sound, aligned at the music's first sample, must
 # equal the capture of a run with Escape on the frame where it landed live
-# (read from where the exit's volume steps begin), to its last frame.
+# (read from where the exit's volume steps begin), to its last frame. The
+# music before Escape must be exact in every run; the exit sequence only
+# where the show kept its pace through it, so a run whose exit differs is
+# made again, up to three times.
 # Arguments: intro-windowed, intro-capture, the data file.
 source "$(dirname "$0")/window/lib.sh"
 intro=$1 capture=$2 data=$3
@@ -12,6 +15,12 @@ music_seconds=${QVX_LIVE_MUSIC_SECONDS:-60}
 
 win_setup
 cp "$data" "$WIN_TMP/data.qvx"
+win_start_x 24
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WIN_TMP/output.pipe" SDL_DISKAUDIODELAY=0
+
+# One live run, its sound in $WIN_TMP/live.raw.
+live_run() {
+rm -f "$WIN_TMP/output.pipe" "$WIN_TMP/live.raw" "$WIN_TMP/whole.wav" "$WIN_TMP/exit.wav"
 mkfifo "$WIN_TMP/output.pipe"
 # The sound card: reads the pipe at 176,400 bytes a second from its first byte.
 win_run "$WIN_TMP" card python3 -c '
@@ -29,8 +38,6 @@ with open(sys.argv[1], "rb", buffering=0) as pipe, open(sys.argv[2], "wb") as ou
 ' "$WIN_TMP/output.pipe" "$WIN_TMP/live.raw"
 card=$WIN_PID
 
-win_start_x 24
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WIN_TMP/output.pipe" SDL_DISKAUDIODELAY=0
 win_run "$WIN_TMP" intro "$intro"
 win_find_window "$WIN_TITLE" 20
 # The fade-in and the opening take 5.3 s.
@@ -45,10 +52,13 @@ win_wait_exit "$card" 30
 frames=$(($(stat -c %s "$WIN_TMP/live.raw") / 2940 + 400))
 (cd "$WIN_TMP" && "$capture" --wav whole.wav --last "$frames" --quiet) ||
   win_fail "intro-capture --wav whole.wav --last $frames"
-
-python3 - "$WIN_TMP" "$capture" <<'PYTHON' || win_fail "the live sound is not the capture's"
+}
+# Compares live.raw with the captures: status 0 when equal, 3 when only the
+# exit sequence differs, 1 otherwise.
+compare() {
+python3 - "$WIN_TMP" "$capture" "$music_seconds" <<'PYTHON'
 import array, os, subprocess, sys
-folder, capture = sys.argv[1], sys.argv[2]
+folder, capture, music_seconds = sys.argv[1], sys.argv[2], int(sys.argv[3])
 block = 735  # sample frames a shown frame
 
 def samples(path, skip):
@@ -93,8 +103,12 @@ print("live: music from %.3f s; the same as the capture without Escape for %.3f 
 differing_frame = 257 + (same + into_block) // block
 escape = differing_frame - 203
 print("Escape landed on frame %d" % escape)
-if escape < 320:
-    sys.exit("no Escape found in the live sound")
+# Escape was sent 5 s and the minute after the window showed (50 frames a
+# second allows for a busy machine's late frames); a difference before that
+# is in the music itself.
+if escape < 257 + 50 * music_seconds:
+    sys.exit("the live sound differs from the capture's before Escape, %.3f s into the music"
+             % (same / 44100))
 subprocess.run([capture, "--wav", "exit.wav", "--escape-at", str(escape), "--quiet"],
                cwd=folder, check=True)
 exit_run = samples(os.path.join(folder, "exit.wav"), 44)[2 * capture_start:]
@@ -105,6 +119,21 @@ equal = first_difference(live_music[:len(exit_run)], exit_run)
 print("the capture with Escape at %d: %d sample frames (%.3f s) of music, equal for %.3f s"
       % (escape, compared, compared / 44100, equal / 44100))
 if equal != compared:
-    sys.exit("the live sound differs from the capture's at %.3f s into the music" % (equal / 44100))
+    print("the exit sequence differs from the capture's at %.3f s into the music" % (equal / 44100))
+    sys.exit(3)
 PYTHON
-echo "ok"
+}
+
+# The exit sequence is exact when the show kept its pace through it; on a
+# machine too busy for that (a frame more than its time late) the run is
+# made again, up to three times. The music before Escape must be exact in
+# every run.
+for attempt in 1 2 3; do
+  live_run
+  compare
+  status=$?
+  [ "$status" = 0 ] && { echo "ok (run $attempt)"; exit 0; }
+  [ "$status" = 3 ] || win_fail "the live sound is not the capture's"
+  echo "run $attempt: the show lost its pace in the exit sequence; again"
+done
+win_fail "the exit sequence differed from the capture's in three runs"
