@@ -9,12 +9,14 @@
 #                       browser in build/web/site (web/build_web.sh)
 #   ./build.sh serve    serves that site on http://127.0.0.1:8000/ (QVX_PORT,
 #                       QVX_ADDRESS)
+#   ./build.sh windows  the Windows programs, cross-built, in
+#                       build/windows/qvx-iv-VERSION-windows-x64.zip
 set -euo pipefail
 cd "$(dirname "$0")"
-usage() { echo "usage: $0 [run|test|build|package|web|serve]"; }
+usage() { echo "usage: $0 [run|test|build|package|web|serve|windows]"; }
 # The action is checked before anything is installed or built.
 case "$#:${1:-run}" in
-  [01]:run | 1:test | 1:build | 1:package | 1:web | 1:serve) action=${1:-run} ;;
+  [01]:run | 1:test | 1:build | 1:package | 1:web | 1:serve | 1:windows) action=${1:-run} ;;
   1:-h | 1:--help) usage; exit 0 ;;
   *) usage >&2; exit 2 ;;
 esac
@@ -52,9 +54,16 @@ test_packages=(
 )
 # The package: dpkg-shlibdeps (dependencies read from the programs) and file.
 package_packages=(dpkg-dev file)
+# Windows: the mingw-w64 cross compilers (the posix thread model, which has
+# std::thread), Debian's zlib for mingw, the tools that unpack the libraries'
+# source packages, Wine, which runs make-data.exe during the build, and
+# Python, which packs the zip.
+windows_packages=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  libz-mingw-w64-dev dpkg-dev wine wine64 python3)
 
 case "$action" in
   run | build) options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF) ;;
+  windows) packages=("${windows_packages[@]}") ;;
   test)
     packages+=("${test_packages[@]}")
     options=(-DQVX_TESTS=ON -DQVX_BENCHMARKS=ON)
@@ -90,6 +99,19 @@ if [ "$action" = package ]; then
   source packaging/hardening.sh
   hardening_options
   options+=("${hardened_options[@]}")
+fi
+
+if [ "$action" = windows ]; then
+  # The libraries, cross-built once and kept in ~/.cache/qvx-iv; video is
+  # left out of the capture program (see the README).
+  prefix=$(windows/build_libraries.sh)
+  cmake -S . -B "$build_dir/windows" -DCMAKE_TOOLCHAIN_FILE="$PWD/windows/toolchain.cmake" \
+    -DQVX_WINDOWS_PREFIX="$prefix" -DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF -DQVX_VIDEO=OFF \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build_dir/windows" -j"$(nproc)"
+  cmake --build "$build_dir/windows" --target zip
+  ls "$build_dir/windows"/qvx-iv-*-windows-x64.zip
+  exit 0
 fi
 
 cmake -S . -B "$build_dir" "${options[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
