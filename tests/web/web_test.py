@@ -283,11 +283,12 @@ def test_loading(site):
     """At 1.6 Mbit/s: the title within 2 s, a moving progress bar, and a
     click given while loading starts the show once it is there."""
     failures = []
-    with serve(site) as base, Browser() as browser:
-        browser.throttle(kbit=1600, latency_ms=150)
+    with serve(site, kbit=1600, latency_ms=150) as base, Browser() as browser:
         browser.call('Page.navigate', url=base + 'index.html')
         browser.wait_for('document.getElementById("title") !== null', 10)
         browser.wait_for('document.getElementById("title").complete', 10)
+        if not browser.evaluate('document.getElementById("title").naturalWidth === 640'):
+            failures.append('the title picture did not load')
         browser.wait_for('performance.getEntriesByName("first-contentful-paint").length > 0', 10)
         paint = browser.evaluate(
             '(() => { const t = performance.getEntriesByType("resource")'
@@ -469,6 +470,9 @@ def test_damaged(site):
                 if content is not None:
                     open(os.path.join(work, name + '.qvx'), 'wb').write(content)
                 browser.open(base + 'index.html?data=%s.qvx' % name)
+                # The program reads the data file once the show is asked for.
+                browser.wait_for('!document.getElementById("start").hidden', 60)
+                browser.click(400, 300)
                 browser.wait_for('qvxTest.message !== null', 60)
                 shown = browser.evaluate(
                     '[document.getElementById("message").hidden, '
@@ -476,18 +480,20 @@ def test_damaged(site):
                 print('damaged, %s: %r (hidden: %s)' % (name, shown[1], shown[0]))
                 if shown != [False, expected]:
                     failures.append('%s: the page shows %r, not %r' % (name, shown, expected))
-            for name, content in program_cases:
-                for suffix in ('', '.gz', '.br'):
-                    if os.path.exists(os.path.join(work, 'qvx.wasm' + suffix)):
-                        os.remove(os.path.join(work, 'qvx.wasm' + suffix))
-                if content is not None:
-                    open(os.path.join(work, 'qvx.wasm'), 'wb').write(content)
-                browser.open(base + 'index.html?data=%s.qvx&case=%s' % ('short', name[:2]))
+        for name, content in program_cases:
+            for suffix in ('', '.gz', '.br'):
+                if os.path.exists(os.path.join(work, 'qvx.wasm' + suffix)):
+                    os.remove(os.path.join(work, 'qvx.wasm' + suffix))
+            if content is not None:
+                open(os.path.join(work, 'qvx.wasm'), 'wb').write(content)
+            # A fresh browser: the program's hashed name may be kept a year.
+            with serve(work) as base, Browser() as browser:
+                browser.open(base + 'index.html')
                 browser.wait_for('qvxTest.message !== null', 60)
                 shown = browser.evaluate('document.getElementById("message").textContent')
-                print('damaged, %s: %r' % (name, shown))
-                if 'incomplete or damaged' not in shown:
-                    failures.append('%s: the page shows %r' % (name, shown))
+            print('damaged, %s: %r' % (name, shown))
+            if 'incomplete or damaged' not in shown:
+                failures.append('%s: the page shows %r' % (name, shown))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return failures
@@ -515,7 +521,6 @@ def slow_start(base):
     """At 1.6 Mbit/s: the first paint, "tap to start", and the bytes on the wire."""
     with Browser() as browser:
         browser.emulate_phone()
-        browser.throttle(kbit=1600, latency_ms=150)
         browser.call('Page.navigate', url=base + 'index.html')
         browser.wait_for('typeof qvxTest === "object" && qvxTest.startNoticeMs !== null', 120)
         return browser.evaluate(
@@ -583,6 +588,7 @@ def bench(site, capture):
             rate, work = phone_rates(base, cpu)
             print('phone, CPU throttled %dx: %.2f frames a second, a live frame\'s work %.2f ms'
                   % (cpu, rate, work))
+    with serve(site, kbit=1600, latency_ms=150) as base:
         paint, ready, wire = slow_start(base)
         print('phone at 1.6 Mbit/s: first paint %.0f ms, "tap to start" at %.0f ms, '
               '%d bytes on the wire' % (paint, ready, wire))
