@@ -73,6 +73,7 @@ class Link:
 
 class QvxHandler(http.server.BaseHTTPRequestHandler):
     """GET and HEAD of the files in `directory`, nothing else."""
+    protocol_version = 'HTTP/1.1'  # connections kept for the next request
 
     def __init__(self, *args, directory, quiet=False, link=None, **kwargs):
         self.directory = os.path.realpath(directory)
@@ -127,6 +128,7 @@ class QvxHandler(http.server.BaseHTTPRequestHandler):
         self.send_header('Content-Length', str(len(body)))
         self.end_headers()
         if with_body:
+            self.server.sent_bytes = getattr(self.server, 'sent_bytes', 0) + len(body)
             try:
                 if self.link:
                     self.link.send(self.wfile, body)

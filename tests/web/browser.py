@@ -31,6 +31,7 @@ def serve(folder, kbit=None, latency_ms=0):
     thread.start()
     try:
         yield 'http://127.0.0.1:%d/' % server.server_address[1]
+        serve.sent_bytes = getattr(server, 'sent_bytes', 0)  # the bodies it sent, for the benchmark
     finally:
         server.shutdown()
         server.server_close()

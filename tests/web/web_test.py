@@ -525,9 +525,7 @@ def slow_start(base):
         browser.wait_for('typeof qvxTest === "object" && qvxTest.startNoticeMs !== null', 120)
         return browser.evaluate(
             '[performance.getEntriesByName("first-contentful-paint")[0].startTime,'
-            ' qvxTest.startNoticeMs,'
-            ' performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"))'
-            '.reduce((sum, e) => sum + e.transferSize, 0)]')
+            ' qvxTest.startNoticeMs]')
 
 
 LIGHTHOUSE_CATEGORIES = ('performance', 'accessibility', 'best-practices', 'seo')
@@ -608,9 +606,9 @@ def bench(site, capture):
             print('phone, CPU throttled %dx: %.2f frames a second, a live frame\'s work %.2f ms'
                   % (cpu, rate, work))
     with serve(site, kbit=1600, latency_ms=150) as base:
-        paint, ready, wire = slow_start(base)
-        print('phone at 1.6 Mbit/s: first paint %.0f ms, "tap to start" at %.0f ms, '
-              '%d bytes on the wire' % (paint, ready, wire))
+        paint, ready = slow_start(base)
+    print('phone at 1.6 Mbit/s: first paint %.0f ms, "tap to start" at %.0f ms, '
+          '%d bytes on the wire' % (paint, ready, serve.sent_bytes))
     with serve(site) as base, Browser() as browser:
         first_frame = []
         for _ in range(3):

@@ -390,8 +390,9 @@ const page = {
   },
   audioPush(block) {
     if (audio === null) return;
-    const samples = new Float32Array(block.length);
-    for (let i = 0; i < block.length; ++i) samples[i] = block[i] / 32768;
+    // A copy out of the program's memory, handed over whole; the audio
+    // thread scales it.
+    const samples = block.slice();
     audio.node.port.postMessage(samples, [samples.buffer]);
     audio.sent += block.length / 2;
   },
