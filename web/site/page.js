@@ -45,10 +45,11 @@ const messages = {
 const touchScreen = matchMedia('(pointer: coarse)').matches;
 startNotice.textContent = touchScreen ? 'tap to start' : 'click to start';
 
-// Sample frames handed to the output ahead of what it played (about 70 ms):
-// enough to ride over a late animation frame, short enough that the volume
-// steps of the exit sequence follow the pictures closely.
-const lookAhead = 3072;
+// Sample frames handed to the output ahead of what it played (about 93 ms;
+// the program tops it up when 1536 are free, so at least 58 ms are always
+// waiting): enough to ride over a late animation frame, short enough that the
+// volume steps of the exit sequence follow the pictures closely.
+const lookAhead = 4096;
 const halfFrameMs = 1000 / 120;
 // Controls fade after this long without a touch or a move of the mouse.
 const controlsIdleMs = 3000;
