@@ -32,7 +32,7 @@ uint32_t icon_argb[icon_size * icon_size];
 
 bool sdl_video_start(const char* title) {
   // SDL names the X11 window class from this variable when it creates a window.
-  setenv("SDL_VIDEO_X11_WMCLASS", title, 1);
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", title, 1);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   // With no screen SDL falls back to drivers that show nothing, where the
   // show would run unseen and never end. Those count only when asked for.
@@ -214,13 +214,6 @@ void set_window_icon(SDL_Window* window) {
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
-}
-
-void convert_frame(RowConverter converter, const uint32_t* frame, int32_t width, int32_t height,
-                   uint8_t* pixels, int pitch) {
-  for (int32_t r = 0; r < height; ++r)
-    converter(frame + static_cast<size_t>(r) * width, pixels + static_cast<ptrdiff_t>(r) * pitch,
-              static_cast<uint32_t>(width));
 }
 
 bool start_picture(SDL_Window* window, int32_t width, int32_t height, FramePicture* picture) {

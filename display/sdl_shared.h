@@ -93,10 +93,6 @@ bool start_picture(SDL_Window* window, int32_t width, int32_t height, FramePictu
 // Converts the frame into the picture; false when it could not be locked.
 bool convert_into_picture(const FramePicture& picture, const uint32_t* frame);
 
-// Converts every row of a width x height frame into pixels with the given pitch.
-void convert_frame(RowConverter converter, const uint32_t* frame, int32_t width, int32_t height,
-                   uint8_t* pixels, int pitch);
-
 // Shows the message in a modal box titled "QVX IV Invitation" where a display
 // is available (it returns once the user dismisses it); nothing otherwise.
 void show_message(const char* message);
