@@ -8,17 +8,21 @@
 #   ./build.sh web      the set-up and build of `run`, then the site for the
 #                       browser in build/web/site (web/build_web.sh)
 #   ./build.sh serve    serves that site on http://127.0.0.1:8000/ (QVX_PORT)
+#   ./build.sh release  every file a party publishes, with its checksums, in
+#                       dist/qvx-iv-VERSION/ (tools/release/release.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
-usage() { echo "usage: $0 [run|test|build|package|web|serve]"; }
+usage() { echo "usage: $0 [run|test|build|package|web|serve|release]"; }
 # The action is checked before anything is installed or built.
 case "$#:${1:-run}" in
-  [01]:run | 1:test | 1:build | 1:package | 1:web | 1:serve) action=${1:-run} ;;
+  [01]:run | 1:test | 1:build | 1:package | 1:web | 1:serve | 1:release) action=${1:-run} ;;
   1:-h | 1:--help) usage; exit 0 ;;
   *) usage >&2; exit 2 ;;
 esac
 build_dir=${QVX_BUILD_DIR:-build}
 package_dir=${QVX_PACKAGE_DIR:-build-package}
+# What the build packs carries the commit's time (SOURCE_DATE_EPOCH).
+source tools/release/source_date.sh
 
 if [ "$action" = serve ]; then
   site=$build_dir/web/site
@@ -49,6 +53,8 @@ test_packages=(
 )
 # The package: dpkg-shlibdeps (dependencies read from the programs) and file.
 package_packages=(dpkg-dev file)
+# The release: git for the source archive, zip for the site's archive.
+release_packages=(git zip)
 
 case "$action" in
   run | build) options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF) ;;
@@ -62,6 +68,7 @@ case "$action" in
     # A Debian package's files live under /usr.
     options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr)
     ;;
+  release) packages=("${release_packages[@]}") ;;
   web)
     # The native build makes data.qvx (and intro-capture for the page's
     # tests); a build folder set up for the tests keeps them.
@@ -81,6 +88,9 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The release builds through the other actions.
+[ "$action" = release ] && exec bash tools/release/release.sh
 
 cmake -S . -B "$build_dir" "${options[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
