@@ -7,7 +7,8 @@
 #   ./build.sh package  build the Debian package into build-package/
 #   ./build.sh web      the set-up and build of `run`, then the site for the
 #                       browser in build/web/site (web/build_web.sh)
-#   ./build.sh serve    serves that site on http://127.0.0.1:8000/ (QVX_PORT)
+#   ./build.sh serve    serves that site on http://127.0.0.1:8000/ (QVX_PORT,
+#                       QVX_ADDRESS)
 #   ./build.sh release  every file a party publishes, with its checksums, in
 #                       dist/qvx-iv-VERSION/ (tools/release/release.sh)
 set -euo pipefail
@@ -27,9 +28,10 @@ source tools/release/source_date.sh
 if [ "$action" = serve ]; then
   site=$build_dir/web/site
   [ -f "$site/qvx.wasm" ] || { echo "No site in $site: run ./build.sh web first." >&2; exit 1; }
-  port=${QVX_PORT:-8000}
-  echo "Serving $site on http://127.0.0.1:$port/ (Ctrl+C ends)"
-  exec python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
+  # The compressed copies with their Content-Encoding, the program as
+  # application/wasm, caching headers (web/serve.py). QVX_ADDRESS=0.0.0.0
+  # serves it to other machines too (a phone on the same network).
+  exec python3 web/serve.py "$site" "${QVX_PORT:-8000}" "${QVX_ADDRESS:-127.0.0.1}"
 fi
 
 # Debian 12 packages. Building and running: compiler and build tools, the two

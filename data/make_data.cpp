@@ -3,9 +3,11 @@
 // in this folder. The same bytes on every run and every machine.
 //   make-data OUTPUT FONT_ART [--preview DIR]
 //   make-data --icons DIR SIZE...
+//   make-data --ico FILE SIZE...
 // With --preview, PNG views of the blocks' pictures go to DIR as well.
 // --icons writes the desktop's icon at each size, as an icon theme keeps
-// them: DIR/SIZExSIZE/apps/qvx-iv.png.
+// them: DIR/SIZExSIZE/apps/qvx-iv.png. --ico writes them into one Windows
+// icon file, each size a PNG image in it (sizes 1 to 256).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +130,54 @@ void write_icons(const std::string& dir, int count, char** sizes) {
   }
 }
 
+void put_le(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A Windows icon file: its directory (6 bytes, then 16 for each image) and
+// the images as PNG files, in the order of the sizes.
+void write_ico(const std::string& path, int count, char** sizes) {
+  std::vector<std::vector<uint8_t>> images;
+  std::vector<int32_t> sides;
+  const std::string scratch = path + ".image.png";
+  for (int i = 0; i < count; ++i) {
+    const int32_t size = std::atoi(sizes[i]);
+    if (size < 1 || size > 256) fail(std::string("not an icon size for --ico: ") + sizes[i]);
+    if (!write_png_rgba(scratch, draw_icon(size).data(), size, size))
+      fail("cannot write " + scratch);
+    std::FILE* file = std::fopen(scratch.c_str(), "rb");
+    if (file == nullptr) fail("cannot read " + scratch);
+    std::vector<uint8_t> bytes;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
+      bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(file);
+    images.push_back(bytes);
+    sides.push_back(size);
+  }
+  std::remove(scratch.c_str());
+  std::vector<uint8_t> out;
+  put_le(out, 0, 2);  // reserved
+  put_le(out, 1, 2);  // an icon
+  put_le(out, static_cast<uint32_t>(count), 2);
+  uint32_t offset = 6 + 16 * static_cast<uint32_t>(count);
+  for (size_t i = 0; i < images.size(); ++i) {
+    put_le(out, static_cast<uint32_t>(sides[i] & 0xFF), 1);  // 0 stands for 256
+    put_le(out, static_cast<uint32_t>(sides[i] & 0xFF), 1);
+    put_le(out, 0, 2);   // no palette, reserved
+    put_le(out, 1, 2);   // planes
+    put_le(out, 32, 2);  // bits a pixel
+    put_le(out, static_cast<uint32_t>(images[i].size()), 4);
+    put_le(out, offset, 4);
+    offset += static_cast<uint32_t>(images[i].size());
+  }
+  for (const std::vector<uint8_t>& image : images)
+    out.insert(out.end(), image.begin(), image.end());
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr || std::fwrite(out.data(), 1, out.size(), file) != out.size() ||
+      std::fclose(file) != 0)
+    fail("cannot write " + path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,10 +185,15 @@ int main(int argc, char** argv) {
     write_icons(argv[2], argc - 3, argv + 3);
     return 0;
   }
+  if (argc >= 4 && std::strcmp(argv[1], "--ico") == 0) {
+    write_ico(argv[2], argc - 3, argv + 3);
+    return 0;
+  }
   if (argc != 3 && !(argc == 5 && std::strcmp(argv[3], "--preview") == 0)) {
     std::fprintf(
         stderr,
-        "usage: make-data OUTPUT FONT_ART [--preview DIR]\n       make-data --icons DIR SIZE...\n");
+        "usage: make-data OUTPUT FONT_ART [--preview DIR]\n       make-data --icons DIR SIZE...\n"
+        "       make-data --ico FILE SIZE...\n");
     return 2;
   }
   const std::string output = argv[1];

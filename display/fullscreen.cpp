@@ -127,7 +127,9 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   SDL_Rect bounds{0, 0, width, height};
   SDL_GetDisplayBounds(0, &bounds);
   SDL_DisplayMode mode;
-  const bool frame_mode = find_frame_mode(&mode);
+  // Where the modes are emulated, the desktop's own mode with the picture
+  // scaled up by our copy keeps it sharp and 4:3.
+  const bool frame_mode = display_modes_real() && find_frame_mode(&mode);
   window = SDL_CreateWindow(title, bounds.x, bounds.y, frame_mode ? width : bounds.w,
                             frame_mode ? height : bounds.h, SDL_WINDOW_HIDDEN);
   if (window == nullptr) return display_failure();
@@ -154,7 +156,10 @@ void present_frame(bool vsync) {
 
 int32_t display_present(const uint32_t* frame) {
   pump_events(window_proc);
-  if (!has_focus || minimised) {
+  // A Wayland compositor shows a window, and gives it the focus, only once
+  // it has a picture: the first frame is shown unasked.
+  const bool waits_for_picture = on_wayland() && !shown_once;
+  if ((!has_focus || minimised) && !waits_for_picture) {
     SDL_Delay(1);
     return 1;
   }

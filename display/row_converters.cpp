@@ -188,3 +188,10 @@ RowConverter select_row_converter(uint32_t bit_count, uint32_t red_mask, uint32_
   }
   return nullptr;
 }
+
+void convert_frame(RowConverter converter, const uint32_t* frame, int32_t width, int32_t height,
+                   uint8_t* pixels, int pitch) {
+  for (int32_t r = 0; r < height; ++r)
+    converter(frame + static_cast<size_t>(r) * width, pixels + static_cast<ptrdiff_t>(r) * pitch,
+              static_cast<uint32_t>(width));
+}

@@ -19,3 +19,7 @@ void convert_row_bgr555(const uint32_t* source, uint8_t* destination, uint32_t c
 // masks, or nullptr when no converter handles that layout.
 RowConverter select_row_converter(uint32_t bit_count, uint32_t red_mask, uint32_t green_mask,
                                   uint32_t blue_mask);
+
+// Converts every row of a width x height frame into pixels with the given pitch.
+void convert_frame(RowConverter converter, const uint32_t* frame, int32_t width, int32_t height,
+                   uint8_t* pixels, int pitch);

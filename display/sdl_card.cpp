@@ -2,8 +2,6 @@
 
 #include <initializer_list>
 
-#include "display/sdl_shared.h"
-
 namespace {
 
 SDL_Window* window = nullptr;

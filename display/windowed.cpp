@@ -8,6 +8,7 @@
 #include "display/presenter.h"
 #include "display/sdl_card.h"
 #include "display/sdl_shared.h"
+#include "display/system_menu.h"
 #include "display/zoom_geometry.h"
 #include "display/zoom_menu.h"
 
@@ -26,23 +27,31 @@ int32_t outer_width = 0;   // pixels
 int32_t outer_height = 0;  // pixels
 // SDL event type that carries a system command id in user.code.
 Uint32 system_command_event = static_cast<Uint32>(-1);
+// Whether the zoom items are on the window's own system menu (Windows); the
+// drawn menu then stays closed.
+bool on_system_menu = false;
 
 // The window manager draws the frame once it has taken the window on; until
 // events have been pumped SDL reports no borders. Without a window manager
 // they stay 0, and the wait ends after a short while. Milliseconds.
 constexpr Uint32 border_wait_ms = 500;
 
-WindowBorders borders_now() {
+// False when the platform cannot tell (SDL's Wayland driver, where libdecor
+// draws the decorations on the program's side); the borders then count as 0
+// and there is nothing to wait for.
+bool borders_now(WindowBorders* b) {
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return {0, 0, 0, 0};
-  return {top, left, bottom, right};
+  const bool known = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0;
+  *b = known ? WindowBorders{top, left, bottom, right} : WindowBorders{0, 0, 0, 0};
+  return known;
 }
 
 WindowBorders wait_for_borders() {
   const Uint32 start = SDL_GetTicks();
   for (;;) {
     SDL_PumpEvents();  // leaves the events queued for the first frame's pump
-    const WindowBorders b = borders_now();
+    WindowBorders b{0, 0, 0, 0};
+    if (!borders_now(&b)) return b;
     if (b.top != 0 || b.left != 0 || b.bottom != 0 || b.right != 0) return b;
     if (SDL_GetTicks() - start >= border_wait_ms) return b;
     SDL_Delay(5);
@@ -136,7 +145,7 @@ void post_system_command(int32_t command) {
 }
 
 void window_proc(const SDL_Event& event) {
-  if (zoom_menu_takes(event)) {
+  if (!on_system_menu && zoom_menu_takes(event)) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     const int32_t command = zoom_menu_input(event, w, h);
@@ -190,6 +199,7 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   place_window(1);
   system_command_event = SDL_RegisterEvents(1);
   if (system_command_event == static_cast<Uint32>(-1)) return display_failure();
+  on_system_menu = system_menu_attach(window, post_system_command);
   // The renderer may give the window another visual: the format is read after it.
   if (!start_picture(window, width, height, &picture)) return display_failure();
   return 1;

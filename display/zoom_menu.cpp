@@ -3,10 +3,10 @@
 #include <algorithm>
 
 const int32_t zoom_menu_commands[zoom_menu_item_count] = {1025, 1026, 1028};
+const char* const zoom_menu_texts[zoom_menu_item_count] = {"Zoom 1 x 1", "Zoom 2 x 2",
+                                                           "Zoom 4 x 4"};
 
 namespace {
-
-const char* const item_texts[zoom_menu_item_count] = {"Zoom 1 x 1", "Zoom 2 x 2", "Zoom 4 x 4"};
 
 // Our own 5 x 7 font, only the characters the items use; bit 4 is the left
 // column. Drawn at twice its size so the items read like a desktop menu's.
@@ -204,7 +204,7 @@ void zoom_menu_draw(SDL_Surface* surface, int32_t origin_x, int32_t origin_y) {
     const bool lit = i == highlight;
     fill(surface, x, y, menu_width - 2 * border, item_height,
          lit ? highlight_colour : background_colour);
-    draw_text(surface, item_texts[i], x + text_left, y + text_top,
+    draw_text(surface, zoom_menu_texts[i], x + text_left, y + text_top,
               lit ? highlight_text_colour : text_colour);
   }
 }

@@ -13,6 +13,8 @@
 constexpr int32_t zoom_menu_item_count = 3;
 // The system command id of each item, in menu order: 1025, 1026, 1028.
 extern const int32_t zoom_menu_commands[zoom_menu_item_count];
+// Each item's text, in menu order.
+extern const char* const zoom_menu_texts[zoom_menu_item_count];
 
 bool zoom_menu_is_open();
 void zoom_menu_close();

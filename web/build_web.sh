@@ -11,8 +11,9 @@ web_dir=$build_dir/web
 openmpt_version=0.6.9
 
 # The compiler, the tools that unpack a source package, and the browser and
-# DevTools client that the page's tests drive.
-packages=(emscripten dpkg-dev chromium python3-websocket)
+# DevTools client that the page's tests drive; ImageMagick and brotli for the
+# site's pictures and compressed copies (web/make_site.py).
+packages=(emscripten dpkg-dev chromium python3-websocket imagemagick brotli)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -26,31 +27,8 @@ if ((${#missing[@]})); then
 fi
 
 # libopenmpt's source: Debian's source package of the version the native
-# build links, through a private source list, so that the machine's own apt
-# lists stay as they are.
-openmpt_dir=$web_dir/openmpt/libopenmpt-$openmpt_version
-if [ ! -f "$openmpt_dir/libopenmpt/libopenmpt.h" ]; then
-  apt_dir=$web_dir/openmpt/apt
-  mkdir -p "$apt_dir/sources" "$apt_dir/lists/partial"
-  # A copy of the machine's Debian entries as source entries; Debian's own
-  # archive where there are none to copy.
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-      >"$apt_dir/sources/debian-src.sources"
-  elif grep -qs '^deb ' /etc/apt/sources.list; then
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$apt_dir/sources/debian-src.list"
-  else
-    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' \
-      'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' \
-      >"$apt_dir/sources/debian-src.sources"
-  fi
-  apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/sources"
-               -o "Dir::State::Lists=$apt_dir/lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=
-               -o APT::Sandbox::User=root)
-  apt-get "${apt_options[@]}" update -q
-  (cd "$web_dir/openmpt" && apt-get "${apt_options[@]}" source --download-only "libopenmpt=$openmpt_version-1" &&
-     dpkg-source --no-check -x "libopenmpt_$openmpt_version-1.dsc" "libopenmpt-$openmpt_version" >/dev/null)
-fi
+# build links.
+openmpt_dir=$(libs/fetch_debian_source.sh "$web_dir/openmpt" libopenmpt "$openmpt_version-1")
 
 # emscripten's tools run on node and look for Debian's node modules (acorn).
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}

@@ -32,8 +32,10 @@ void web_audio_capture_frame() {
 
 bool audio_version_matches() { return player_version_matches(); }
 
-// A test run renders without any output; a live page needs Web Audio.
-bool audio_open_device() { return page_test_mode() != 0 || page_audio_available() != 0; }
+// A test run renders without any output. A live page without Web Audio (one
+// that is not secure) plays the show silently: the page says why, and a
+// visitor is better served by a silent show than by none.
+bool audio_open_device() { return true; }
 
 bool audio_load_module(const uint8_t* data, size_t size) { return player_load(data, size); }
 
