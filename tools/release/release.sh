@@ -55,11 +55,9 @@ bash ./build.sh package
 [ $mode = release ] && bash ./build.sh web
 [ $windows = yes ] && bash ./build.sh windows
 capture=$(realpath "$build_dir/intro-capture")
-# The site's link-preview picture, the one picture of 1200 x 630 on it.
+# The site's own link-preview picture (1200 x 630).
 preview=""
-for picture in "$site"/*.png; do
-  [[ "$(file -b "$picture" 2>/dev/null)" == *", 1200 x 630,"* ]] && preview=$picture
-done
+[ -f "$site/preview.png" ] && preview=$site/preview.png
 
 cp "$package_dir/qvx-iv_${version}_amd64.deb" "$out/"
 [ $windows = yes ] && cp "$build_dir/windows/$name-windows-x64.zip" "$out/"
