@@ -46,17 +46,17 @@ packages=(
 # Xorg with its dummy driver for real display-mode switches), window manager
 # and tools that the real-window tests drive; the sound server (PulseAudio)
 # that the sound test starts; the checkers of the installed desktop entries,
-# metainfo and man pages.
+# metainfo and man pages; zip for the release's packing.
 test_packages=(
   libgtest-dev libbenchmark-dev
   xvfb openbox xdotool x11-utils wmctrl imagemagick sox pulseaudio pulseaudio-utils
   xserver-xorg-core xserver-xorg-video-dummy
-  desktop-file-utils appstream man-db
+  desktop-file-utils appstream man-db zip unzip
 )
 # The package: dpkg-shlibdeps (dependencies read from the programs) and file.
 package_packages=(dpkg-dev file)
 # The release: git for the source archive, zip for the site's archive.
-release_packages=(git zip)
+release_packages=(git zip unzip)
 
 case "$action" in
   run | build) options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF) ;;
