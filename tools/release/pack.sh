@@ -1,20 +1,17 @@
 # Sourced: packing folders and files so that the same input gives the same
 # bytes on every machine and every day. Needs SOURCE_DATE_EPOCH.
 
-# zip_tree DIR OUT: DIR and everything under it into the zip file OUT (an
-# absolute path), the entries named from DIR's own name down: in byte order
-# of their names, every time SOURCE_DATE_EPOCH (read in UTC, as zip keeps
-# local times), folders 0755, programs 0755, other files 0644, and no
-# owners or extra time fields (zip -X).
+# zip_tree DIR OUT: the files under DIR into the zip file OUT, named from
+# DIR's own name down, in byte order of their names, by the zip maker of the
+# Windows build (windows/make_zip.py: the commit's time and the same
+# attributes on every entry, whatever the files' own).
 zip_tree() {
-  local dir=$1 out=$2
-  find "$dir" -type d -exec chmod 0755 {} +
-  find "$dir" -type f \( -perm -u+x -o -iname '*.exe' -o -iname '*.dll' \) -exec chmod 0755 {} +
-  find "$dir" -type f ! \( -perm -u+x -o -iname '*.exe' -o -iname '*.dll' \) -exec chmod 0644 {} +
-  find "$dir" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-  rm -f "$out"
-  (cd "$(dirname "$dir")" && find "$(basename "$dir")" | LC_ALL=C sort |
-    TZ=UTC zip -X -9 -q "$out" -@)
+  local parent entries=() file
+  parent=$(dirname "$1")
+  while IFS= read -r file; do
+    entries+=("$file=$parent/$file")
+  done < <(cd "$parent" && find "$(basename "$1")" -type f | LC_ALL=C sort)
+  python3 "$(dirname "${BASH_SOURCE[0]}")/../../windows/make_zip.py" "$2" "${entries[@]}"
 }
 
 # source_archive PREFIX OUT: the committed tree of HEAD as a .tar.gz whose

@@ -53,7 +53,10 @@ mkdir -p "$out"
 # Windows zip again, so that those are packed anew.
 bash ./build.sh package
 [ $mode = release ] && bash ./build.sh web
-[ $windows = yes ] && bash ./build.sh windows
+if [ $windows = yes ]; then
+  [ $mode = repack ] && rm -f "$build_dir/windows/$name-windows-x64.zip"
+  bash ./build.sh windows
+fi
 capture=$(realpath "$build_dir/intro-capture")
 # The site's own link-preview picture (1200 x 630).
 preview=""

@@ -166,8 +166,10 @@ if has "$name-windows-x64.zip"; then
   cat <<WINDOWS
 
 $name-windows-x64.zip
-    the libraries beside the programs; the zip's notices give each
-    one's licence.
+    built into the programs: SDL2 (zlib), libopenmpt (BSD-3-Clause),
+    libpng (libpng), zlib (zlib), the MinGW-w64 runtime and GCC's
+    runtime library (GPL-3 with the runtime library exception); the
+    zip's notices folder holds the texts.
 WINDOWS
 fi
 cat <<SYSTEM
