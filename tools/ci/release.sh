@@ -92,6 +92,13 @@ for page in qvx-iv qvx-iv-capture; do
 done
 zcat "$work/root/usr/share/doc/qvx-iv/changelog.gz" | head -1 | grep -qF "qvx-iv ($version)" ||
   fail "the changelog's entry is not $version"
+if [ -f "$dist/$name-windows-x64.zip" ]; then
+  for program in intro-windowed intro-fullscreen intro-capture; do
+    # The version resource's strings are UTF-16.
+    unzip -p "$dist/$name-windows-x64.zip" "*/$program.exe" | strings -el | grep -qx "$version" ||
+      fail "$program.exe's version resource is not $version"
+  done
+fi
 unzip -p "$dist/$name-web.zip" "$name-web/index.html" |
   grep -qF "<meta name=\"version\" content=\"$version\">" || fail "the page's meta data is not $version"
 
