@@ -132,7 +132,8 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   // scaled up by our copy keeps it sharp and 4:3.
   const bool frame_mode = display_modes_real() && find_frame_mode(&mode);
   window = SDL_CreateWindow(title, bounds.x, bounds.y, frame_mode ? width : bounds.w,
-                            frame_mode ? height : bounds.h, SDL_WINDOW_HIDDEN);
+                            frame_mode ? height : bounds.h,
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) return display_failure();
   set_window_icon(window);
   if (!go_full_screen(frame_mode ? &mode : nullptr)) return display_failure();

@@ -1,9 +1,9 @@
 // The timeline as the capture program shows it: fade-in, opening bands, main
 // loop, exit bands and still frames, and the ways a run ends.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,14 +22,20 @@ struct Capture {
   RunResult result;
 
   bool has_frame(int64_t n) const { return file_exists(capture_frame_path(dir, n)); }
-  // The calls the run made, read from its sound (--wav sound.wav): 735
-  // sample frames, 2940 bytes, each.
-  int64_t calls() const {
-    struct stat info {};
-    return stat((dir + "/sound.wav").c_str(), &info) == 0 ? (info.st_size - 44) / 2940 : -1;
-  }
   std::vector<uint32_t> frame(int64_t n) const { return read_capture_frame(dir, n); }
+  // How many calls the run made: its sound holds 735 sample frames of four
+  // bytes for each, after the 44-byte header (runs made with `with_sound`).
+  int64_t calls() const {
+    return (static_cast<int64_t>(std::filesystem::file_size(dir + "/run.wav")) - 44) / (735 * 4);
+  }
 };
+
+// The capture refuses frames past the run's end, so a run's length is read
+// from its sound instead.
+std::vector<std::string> with_sound(std::vector<std::string> options) {
+  options.insert(options.end(), {"--wav", "run.wav"});
+  return options;
+}
 
 Capture capture(const std::vector<std::string>& options,
                 const std::vector<uint8_t>& pack = fixture_pack()) {
@@ -109,8 +115,7 @@ TEST(Timeline, OpeningBandsOpenFromTheMiddle) {
 
 TEST(Timeline, ExitBandsCloseAndTheLastFrameStaysForTheVolumeFade) {
   constexpr int64_t escape = 400;
-  Capture c =
-      capture({"--escape-at", "400", "--frames", "399-401,521-523,600-700", "--wav", "sound.wav"});
+  Capture c = capture(with_sound({"--escape-at", "400", "--frames", "399-401,521-523,600-700"}));
   ASSERT_EQ(c.result.status, 0) << c.result.errors;
   EXPECT_TRUE(c.has_frame(399));
   EXPECT_FALSE(c.has_frame(escape)) << "the call that delivers Escape shows no frame";
@@ -139,8 +144,8 @@ TEST(Timeline, SecondExitFrameCoversRowsZeroAndTheBottomTwo) {
 TEST(Timeline, EscapeInEveryPhaseRunsTheWholeExitSequence) {
   for (int64_t escape : {1, 100, 256, 280, 316, 900}) {
     std::string last = std::to_string(escape + 300);
-    Capture c = capture({"--escape-at", std::to_string(escape), "--frames",
-                         std::to_string(escape + 200) + "-" + last, "--wav", "sound.wav"});
+    Capture c = capture(with_sound({"--escape-at", std::to_string(escape), "--frames",
+                                    std::to_string(escape + 200) + "-" + last}));
     ASSERT_EQ(c.result.status, 0) << "escape at " << escape << ": " << c.result.errors;
     EXPECT_TRUE(c.has_frame(escape + 300)) << "escape at " << escape;
     EXPECT_EQ(c.calls(), escape + 300) << "escape at " << escape;
@@ -149,23 +154,22 @@ TEST(Timeline, EscapeInEveryPhaseRunsTheWholeExitSequence) {
 }
 
 TEST(Timeline, SecondEscapeDuringTheExitIsIgnored) {
-  Capture c = capture({"--escape-at", "100", "--escape-at", "150", "--escape-at", "350", "--frames",
-                       "400", "--wav", "sound.wav"});
+  Capture c = capture(with_sound(
+      {"--escape-at", "100", "--escape-at", "150", "--escape-at", "350", "--frames", "400"}));
   ASSERT_EQ(c.result.status, 0) << c.result.errors;
   EXPECT_TRUE(c.has_frame(400));
   EXPECT_EQ(c.calls(), 400);
 }
 
 TEST(Timeline, CloseEndsAtOnceAlsoDuringTheExit) {
-  Capture during_exit = capture(
-      {"--escape-at", "100", "--close-at", "150", "--frames", "149-150", "--wav", "sound.wav"});
+  Capture during_exit =
+      capture(with_sound({"--escape-at", "100", "--close-at", "150", "--frames", "149-150"}));
   EXPECT_EQ(during_exit.result.status, 0) << during_exit.result.errors;
   EXPECT_TRUE(during_exit.has_frame(149));
   EXPECT_FALSE(during_exit.has_frame(150));
   EXPECT_EQ(during_exit.calls(), 150);
 
-  Capture in_main_loop =
-      capture({"--close-at", "500", "--frames", "499-500", "--wav", "sound.wav"});
+  Capture in_main_loop = capture(with_sound({"--close-at", "500", "--frames", "499-500"}));
   EXPECT_EQ(in_main_loop.result.status, 0) << in_main_loop.result.errors;
   EXPECT_TRUE(in_main_loop.has_frame(499));
   EXPECT_FALSE(in_main_loop.has_frame(500));
