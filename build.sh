@@ -7,27 +7,33 @@
 #   ./build.sh package  build the Debian package into build-package/
 #   ./build.sh web      the set-up and build of `run`, then the site for the
 #                       browser in build/web/site (web/build_web.sh)
-#   ./build.sh serve    serves that site on http://127.0.0.1:8000/ (QVX_PORT)
+#   ./build.sh serve    serves that site on http://127.0.0.1:8000/ (QVX_PORT,
+#                       QVX_ADDRESS)
 #   ./build.sh windows  the Windows programs, cross-built, in
 #                       build/windows/qvx-iv-VERSION-windows-x64.zip
+#   ./build.sh release  every file a party publishes, with its checksums, in
+#                       dist/qvx-iv-VERSION/ (tools/release/release.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
-usage() { echo "usage: $0 [run|test|build|package|web|serve|windows]"; }
+usage() { echo "usage: $0 [run|test|build|package|web|serve|windows|release]"; }
 # The action is checked before anything is installed or built.
 case "$#:${1:-run}" in
-  [01]:run | 1:test | 1:build | 1:package | 1:web | 1:serve | 1:windows) action=${1:-run} ;;
+  [01]:run | 1:test | 1:build | 1:package | 1:web | 1:serve | 1:windows | 1:release) action=${1:-run} ;;
   1:-h | 1:--help) usage; exit 0 ;;
   *) usage >&2; exit 2 ;;
 esac
 build_dir=${QVX_BUILD_DIR:-build}
 package_dir=${QVX_PACKAGE_DIR:-build-package}
+# What the build packs carries the commit's time (SOURCE_DATE_EPOCH).
+source tools/release/source_date.sh
 
 if [ "$action" = serve ]; then
   site=$build_dir/web/site
   [ -f "$site/qvx.wasm" ] || { echo "No site in $site: run ./build.sh web first." >&2; exit 1; }
-  port=${QVX_PORT:-8000}
-  echo "Serving $site on http://127.0.0.1:$port/ (Ctrl+C ends)"
-  exec python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
+  # The compressed copies with their Content-Encoding, the program as
+  # application/wasm, caching headers (web/serve.py). QVX_ADDRESS=0.0.0.0
+  # serves it to other machines too (a phone on the same network).
+  exec python3 web/serve.py "$site" "${QVX_PORT:-8000}" "${QVX_ADDRESS:-127.0.0.1}"
 fi
 
 # Debian 12 packages. Building and running: compiler and build tools, the two
@@ -41,13 +47,14 @@ packages=(
 # The tests: the test and benchmark frameworks; the virtual X servers (Xvfb;
 # Xorg with its dummy driver for real display-mode switches), window manager
 # and tools that the real-window tests drive; the sound server (PulseAudio)
-# that the sound test starts; the checkers of the installed desktop entries,
-# metainfo and man pages.
+# that the sound test starts; the terminal (tmux) that the capture's progress
+# line is tested in; the checkers of the installed desktop entries,
+# metainfo and man pages; Python and unzip for the release's packing.
 test_packages=(
   libgtest-dev libbenchmark-dev
-  xvfb openbox xdotool x11-utils wmctrl imagemagick sox pulseaudio pulseaudio-utils
+  xvfb openbox xdotool x11-utils wmctrl imagemagick sox pulseaudio pulseaudio-utils tmux
   xserver-xorg-core xserver-xorg-video-dummy
-  desktop-file-utils appstream man-db
+  desktop-file-utils appstream man-db python3 unzip
 )
 # The package: dpkg-shlibdeps (dependencies read from the programs) and file.
 package_packages=(dpkg-dev file)
@@ -57,6 +64,8 @@ package_packages=(dpkg-dev file)
 # Python, which packs the zip.
 windows_packages=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   libz-mingw-w64-dev dpkg-dev wine wine64 python3)
+# The release: git for the source archive.
+release_packages=(git)
 
 case "$action" in
   run | build) options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF) ;;
@@ -71,6 +80,7 @@ case "$action" in
     # A Debian package's files live under /usr.
     options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr)
     ;;
+  release) packages=("${release_packages[@]}") ;;
   web)
     # The native build makes data.qvx (and intro-capture for the page's
     # tests); a build folder set up for the tests keeps them.
@@ -90,6 +100,16 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+if [ "$action" = package ]; then
+  # The package's programs are hardened as Debian's own are.
+  source packaging/hardening.sh
+  hardening_options
+  options+=("${hardened_options[@]}")
+fi
+
+# The release builds through the other actions.
+[ "$action" = release ] && exec bash tools/release/release.sh
 
 if [ "$action" = windows ]; then
   # The libraries, cross-built once and kept in ~/.cache/qvx-iv; video is

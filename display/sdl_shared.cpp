@@ -22,6 +22,9 @@ constexpr int64_t frame_ns = 1000000000 / 60;  // a dropped frame's wait
 SDL_Surface* blacked_surface = nullptr;
 int blacked_width = 0, blacked_height = 0;
 
+bool wayland = false;   // SDL's Wayland video driver is in use
+bool xwayland = false;  // an X server that is a Wayland compositor's client
+
 // Icon pixels as 32-bit ARGB, filled from the palette at set-up.
 uint32_t icon_argb[icon_size * icon_size];
 
@@ -34,6 +37,11 @@ bool sdl_video_start(const char* title) {
   // With no screen SDL falls back to drivers that show nothing, where the
   // show would run unseen and never end. Those count only when asked for.
   const char* driver = SDL_GetCurrentVideoDriver();
+  wayland = driver != nullptr && SDL_strcmp(driver, "wayland") == 0;
+  // Xwayland names its screens XWAYLAND0, XWAYLAND1 ...
+  const char* screen = SDL_GetDisplayName(0);
+  xwayland = driver != nullptr && SDL_strcmp(driver, "x11") == 0 && screen != nullptr &&
+             SDL_strncmp(screen, "XWAYLAND", 8) == 0;
   bool unseen = driver != nullptr &&
                 (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
   if (unseen && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
@@ -52,6 +60,10 @@ bool sdl_video_start(const char* title) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   return true;
 }
+
+bool on_wayland() { return wayland; }
+
+bool display_modes_real() { return !wayland && !xwayland; }
 
 int32_t display_failure() {
   std::fprintf(stderr, "No display could be opened: %s\n", SDL_GetError());
@@ -131,14 +143,16 @@ void present_paced(void (*present)(bool vsync)) {
 namespace {
 
 // The part of the window's surface that lies on a screen: only it is drawn
-// and sent. The screens' bounding box stands for them all.
+// and sent. The screens' bounding box stands for them all. On Wayland the
+// window's place is the compositor's secret: all of it.
 SDL_Rect visible_part(SDL_Window* window, int width, int height) {
+  SDL_Rect surface{0, 0, width, height};
+  if (wayland) return surface;
   SDL_Rect screens{0, 0, 0, 0};
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(i, &bounds) == 0) SDL_UnionRect(&screens, &bounds, &screens);
   }
-  SDL_Rect surface{0, 0, width, height};
   if (SDL_RectEmpty(&screens)) return surface;
   int x = 0, y = 0;
   SDL_GetWindowPosition(window, &x, &y);

@@ -14,6 +14,18 @@
 // pictures are scaled (nearest neighbour) and where a window surface lies.
 bool sdl_video_start(const char* title);
 
+// Whether the windows are a Wayland compositor's (SDL's Wayland video
+// driver). There a program cannot learn or choose where its window is (SDL
+// reports the position it last asked for), and a window is shown only once
+// it has been drawn.
+bool on_wayland();
+
+// Whether the display modes that SDL lists other than the desktop's are
+// real. A Wayland compositor switches none: natively, and through Xwayland
+// for X programs, a smaller mode is the compositor stretching the window
+// over the output, smoothed, whatever its aspect.
+bool display_modes_real();
+
 // The converter for the window's pixel format (storage size in bits, so a
 // 5-5-5 format counts 16, and the red, green and blue masks), or nullptr when
 // none handles it or the format is not plain RGB, with SDL's error naming the
@@ -54,8 +66,10 @@ int32_t drop_frame();
 
 // Shows the picture on the window's own surface (same pixel format), scaled
 // (nearest neighbour) onto the part that place_in gives for the surface's
-// size, black around it; draw_over (or nullptr) then draws on top. Only the
-// part of the window that lies on a screen is drawn and sent.
+// size, black around it; draw_over (or nullptr) then draws on top. Where the
+// platform says where the window is, only the part of it that lies on a
+// screen is drawn and sent; on Wayland the whole window is, and the
+// compositor clips.
 void show_on_window(SDL_Window* window, SDL_Surface* picture,
                     SDL_Rect (*place_in)(int width, int height),
                     void (*draw_over)(SDL_Surface* surface));

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/fixture.h"
@@ -37,14 +38,22 @@ std::set<std::string> folder_names(const std::string& dir) {
   return names;
 }
 
-// A folder holding the fixture's data.qvx and, for the cases that need one,
-// a plain file named "file".
+// A folder holding the fixture's data.qvx and, for the cases that need them,
+// a plain file named "file", a folder named like a video holding a folder
+// named like a frame, and a link to that folder named like a sound file.
 std::string run_folder() {
   std::string dir = make_temp_dir();
   write_file(dir + "/data.qvx", fixture_pack());
   write_file(dir + "/file", {1, 2, 3});
+  if (mkdir((dir + "/taken.mp4").c_str(), 0755) != 0 ||
+      mkdir((dir + "/taken.mp4/frame-000002.png").c_str(), 0755) != 0 ||
+      symlink("taken.mp4", (dir + "/link.wav").c_str()) != 0)
+    ADD_FAILURE() << "cannot make the folders in " << dir;
   return dir;
 }
+
+// What run_folder holds.
+const std::set<std::string> run_folder_names = {"data.qvx", "file", "link.wav", "taken.mp4"};
 
 RunResult run_capture(const std::vector<std::string>& options, const std::string& dir) {
   std::vector<std::string> args = {capture};
@@ -70,7 +79,7 @@ TEST_P(CaptureBadArguments, OneLineStatusTwoAndNothingWritten) {
   EXPECT_NE(r.errors.find(GetParam().says), std::string::npos) << r.errors;
   EXPECT_EQ(r.errors.rfind("intro-capture: ", 0), 0u) << r.errors;
   EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
-  EXPECT_EQ(folder_names(dir), (std::set<std::string>{"data.qvx", "file"}));
+  EXPECT_EQ(folder_names(dir), run_folder_names);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,14 +122,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--video", "show.mp4", "--scale", "2", "--size", "1920x1080"},
                      "--scale and --size cannot be given together"},
         BadArguments{{"--scale", "2"}, "--scale needs --video"},
-        BadArguments{{"--size", "1920x1080"}, "--size needs --video"}));
+        BadArguments{{"--size", "1920x1080"}, "--size needs --video"},
+        // Names that cannot be made are refused before the run, not after it.
+        BadArguments{{"--video", "taken.mp4"}, "cannot write taken.mp4: it is a folder"},
+        BadArguments{{"--wav", "link.wav"}, "cannot write link.wav: taken.mp4 is a folder"},
+        BadArguments{{"--frames", "1-3", "--out", "taken.mp4"},
+                     "cannot write taken.mp4/frame-000002.png: it is a folder"},
+        // Frames after the run's end, which is known from the options.
+        BadArguments{{"--frames", "9000", "--wav", "x.wav"},
+                     "--frames asks for frame 9000, but the run ends at frame 8108"},
+        BadArguments{{"--frames", "1,401", "--escape-at", "100"},
+                     "--frames asks for frame 401, but the run ends at frame 400"},
+        BadArguments{{"--frames", "20-30", "--last", "25"}, "the run ends at frame 25"},
+        BadArguments{{"--frames", "5", "--close-at", "4", "--escape-at", "2"},
+                     "the run ends at frame 4"},
+        // One file under two names, or the same name twice.
+        BadArguments{{"--video", "same.mkv", "--wav", "same.mkv"},
+                     "--wav and --video both write same.mkv"},
+        BadArguments{{"--video", "./same.mkv", "--wav", "taken.mp4/../same.mkv"},
+                     "--wav and --video both write ./same.mkv"},
+        BadArguments{{"--wav", "frame-000003.png", "--frames", "3"},
+                     "--wav and --frames both write frame-000003.png"},
+        // Extensions in any case: the checks after the name's are reached.
+        BadArguments{{"--video", "show.MP4", "--frames", "9000"}, "the run ends at frame 8108"},
+        BadArguments{{"--video", "show.Mkv", "--scale", "9"}, "--scale needs a whole number"},
+        BadArguments{{"--video", "show.WebM", "--wav", "./show.WebM"}, "both write show.WebM"}));
 
 TEST(CaptureCommandLine, NoArgumentsPrintsTheUsageWithStatusTwo) {
   std::string dir = run_folder();
   RunResult r = run_capture({}, dir);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.errors.rfind("usage: intro-capture", 0), 0u) << r.errors;
-  EXPECT_EQ(folder_names(dir), (std::set<std::string>{"data.qvx", "file"}));
+  EXPECT_EQ(folder_names(dir), run_folder_names);
 }
 
 TEST(CaptureCommandLine, HelpPrintsTheUsageWithStatusZero) {
@@ -141,6 +174,62 @@ TEST(CaptureCommandLine, ValuesAfterAnEqualsSignAndFoldersMadeWithTheirParents) 
             (std::set<std::string>{"frame-000002.png", "frame-000004.png"}));
 }
 
+TEST(CaptureCommandLine, ExtensionsInAnyCaseChooseTheirContainer) {
+  // Matroska (and WebM) files begin with the EBML magic, MP4 files with a
+  // box whose type is "ftyp".
+  for (const auto& [name, magic, at] : std::vector<std::tuple<std::string, std::string, size_t>>{
+           {"show.MKV", "\x1a\x45\xdf\xa3", 0}, {"show.Mp4", "ftyp", 4}}) {
+    std::string dir = run_folder();
+    RunResult r = run_capture({"--video", name, "--last", "2"}, dir);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    char start[8] = {};
+    std::FILE* file = std::fopen((dir + "/" + name).c_str(), "rb");
+    ASSERT_NE(file, nullptr) << name;
+    EXPECT_EQ(std::fread(start, 1, sizeof start, file), sizeof start);
+    std::fclose(file);
+    EXPECT_EQ(std::string(start + at, magic.size()), magic) << name;
+  }
+}
+
+TEST(CaptureReplacing, KeepsThePermissionsAndReplacesTheFileALinkLeadsTo) {
+  std::string dir = run_folder();
+  ASSERT_EQ(mkdir((dir + "/kept").c_str(), 0755), 0);
+  write_file(dir + "/private.wav", {1});
+  ASSERT_EQ(chmod((dir + "/private.wav").c_str(), 0600), 0);
+  write_file(dir + "/kept/shared.wav", {1});
+  ASSERT_EQ(chmod((dir + "/kept/shared.wav").c_str(), 0664), 0);
+  ASSERT_EQ(symlink("kept/shared.wav", (dir + "/link-to-file.wav").c_str()), 0);
+  ASSERT_EQ(symlink("kept/new.wav", (dir + "/link-to-nothing.wav").c_str()), 0);
+  struct Case {
+    std::string name;     // given to --wav
+    std::string written;  // the plain file that receives the sound
+    mode_t mode;          // its permissions afterwards
+  };
+  for (const Case& c :
+       {Case{"private.wav", "private.wav", 0600}, Case{"link-to-file.wav", "kept/shared.wav", 0664},
+        Case{"link-to-nothing.wav", "kept/new.wav", 0644}}) {
+    RunResult r = run_program(
+        {"/bin/sh", "-c", "umask 022; exec \"$0\" \"$@\"", capture, "--wav", c.name, "--last", "2"},
+        dir);
+    ASSERT_EQ(r.status, 0) << c.name << ": " << r.errors;
+    struct stat info {};
+    ASSERT_EQ(lstat((dir + "/" + c.written).c_str(), &info), 0) << c.name;
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << c.name;
+    EXPECT_EQ(info.st_mode & 07777, c.mode) << c.name;
+    EXPECT_EQ(info.st_size, 44 + 2 * 2940) << c.name;
+    if (c.name != c.written) {
+      ASSERT_EQ(lstat((dir + "/" + c.name).c_str(), &info), 0);
+      EXPECT_TRUE(S_ISLNK(info.st_mode)) << c.name << " is no longer a link";
+    }
+  }
+  // The temporary files were made beside the files they replaced: none is
+  // left, and no other file appeared.
+  std::set<std::string> names = run_folder_names;
+  names.insert({"kept", "private.wav", "link-to-file.wav", "link-to-nothing.wav"});
+  EXPECT_EQ(folder_names(dir), names);
+  EXPECT_EQ(folder_names(dir + "/kept"), (std::set<std::string>{"shared.wav", "new.wav"}));
+}
+
 TEST(CaptureCommandLine, DataFromAnotherFolder) {
   std::string data_dir = run_folder();
   std::string empty = make_temp_dir();
@@ -149,7 +238,7 @@ TEST(CaptureCommandLine, DataFromAnotherFolder) {
   EXPECT_EQ(folder_names(empty), (std::set<std::string>{"frame-000001.png"}));
   RunResult missing = run_capture({"--data", data_dir + "/none.qvx", "--frames", "1"}, data_dir);
   EXPECT_EQ(missing.errors, "Error reading data, get a fresh copy.\n");
-  EXPECT_EQ(folder_names(data_dir), (std::set<std::string>{"data.qvx", "file"}));
+  EXPECT_EQ(folder_names(data_dir), run_folder_names);
 }
 
 TEST(CaptureCommandLine, TheInstalledDataFileWhenTheWorkingDirectoryHasNone) {
@@ -187,7 +276,9 @@ TEST(CaptureNothingHalfWritten, AWriteFailureEndsWithStatusOneAndLeavesNoFile) {
     EXPECT_EQ(r.status, 1) << file[1];
     EXPECT_NE(r.errors.find("intro-capture: cannot write " + file[1] + ": "), std::string::npos)
         << r.errors;
-    EXPECT_EQ(folder_names(dir), (std::set<std::string>{"data.qvx", "file", "frame-000002.png"}));
+    std::set<std::string> names = run_folder_names;
+    names.insert("frame-000002.png");
+    EXPECT_EQ(folder_names(dir), names);
   }
 }
 
@@ -228,7 +319,7 @@ TEST(CaptureNothingHalfWritten, SigintInTheMiddleLeavesNoFile) {
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-  EXPECT_EQ(folder_names(dir), (std::set<std::string>{"data.qvx", "file"}));
+  EXPECT_EQ(folder_names(dir), run_folder_names);
 }
 
 }  // namespace

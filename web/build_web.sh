@@ -11,8 +11,9 @@ web_dir=$build_dir/web
 openmpt_version=0.6.9
 
 # The compiler, the tools that unpack a source package, and the browser and
-# DevTools client that the page's tests drive.
-packages=(emscripten dpkg-dev chromium python3-websocket)
+# DevTools client that the page's tests drive; ImageMagick and brotli for the
+# site's pictures and compressed copies (web/make_site.py).
+packages=(emscripten dpkg-dev chromium python3-websocket imagemagick brotli)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,5 +1,6 @@
 # The installed tree (cmake --install into a temp prefix): exactly the files
-# the install folders say, the desktop entries and metainfo valid, the icons
+# the install folders say, the desktop entries and metainfo valid, the
+# capture program under its installed name and version, the icons
 # at their sizes drawn from the window icon's art, the man pages clean.
 # Arguments: build folder, then the install folders (bin, libexec, data, man)
 # as GNUInstallDirs names them, and the version.
@@ -56,6 +57,25 @@ grep -q "<release version=\"$version\"" "$prefix/$datadir/metainfo/$app.metainfo
   win_fail "the desktop entries name different window classes"
 grep -qx "Exec=qvx-iv --fullscreen" "$prefix/$datadir/applications/$app.Fullscreen.desktop" ||
   win_fail "the full-screen entry does not run qvx-iv --fullscreen"
+
+# The capture program speaks under the name it is started by, and its
+# version is the project's: status, then the first lines of standard output
+# and of standard error ("-" for empty).
+capture=$prefix/$bindir/qvx-iv-capture
+while IFS='|' read -r arguments status out err; do
+  read -r -a args <<<"$arguments"
+  (cd / && "$capture" "${args[@]}" >"$WIN_TMP/out" 2>"$WIN_TMP/err")
+  got="$? $(head -n 1 "$WIN_TMP/out") | $(head -n 1 "$WIN_TMP/err")"
+  [ "$got" = "$status $out | $err" ] || win_fail "qvx-iv-capture $arguments: '$got'"
+done <<TABLE
+--version|0|qvx-iv-capture $version|
+|2||usage: qvx-iv-capture [--frames LIST] [--out DIR] [--wav FILE] [--data FILE]
+--help|0|usage: qvx-iv-capture [--frames LIST] [--out DIR] [--wav FILE] [--data FILE]|
+--bogus|2||qvx-iv-capture: unknown option --bogus (see qvx-iv-capture --help)
+TABLE
+# The usage's continuation lines stay under the options of its first line.
+"$capture" --help | sed -n 2p | grep -q "^                      \[--video" ||
+  win_fail "qvx-iv-capture's usage is out of line: $("$capture" --help | sed -n 2p)"
 
 # Icons: each its size with transparent corners; the 32 x 32 one the window
 # icon's art; the whole multiples of it that art with each pixel repeated.

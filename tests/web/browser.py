@@ -4,12 +4,11 @@ Debian's headless Chromium, driven over the DevTools protocol.
 Runs under Debian's own python3 (/usr/bin/python3), which has
 python3-websocket."""
 import contextlib
-import functools
-import http.server
 import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -18,23 +17,21 @@ import urllib.request
 import websocket
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      '.wasm': 'application/wasm', '.js': 'text/javascript'}
-
-    def log_message(self, *args):
-        pass
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'web'))
+import serve as site_server  # noqa: E402  the site's own server (./build.sh serve)
 
 
 @contextlib.contextmanager
-def serve(folder):
-    """Serves folder on 127.0.0.1 at a free port; yields the base URL."""
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+def serve(folder, kbit=None, latency_ms=0):
+    """Serves folder on 127.0.0.1 at a free port, as ./build.sh serve does
+    (with kbit, as over a slow network of that many kbit/s); yields the base
+    URL."""
+    server = site_server.server(folder, quiet=True, kbit=kbit, latency_ms=latency_ms)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
         yield 'http://127.0.0.1:%d/' % server.server_address[1]
+        serve.sent_bytes = getattr(server, 'sent_bytes', 0)  # the bodies it sent, for the benchmark
     finally:
         server.shutdown()
         server.server_close()
@@ -43,7 +40,7 @@ def serve(folder):
 class Browser:
     """Headless Chromium with one page, driven over the DevTools protocol."""
 
-    def __init__(self):
+    def __init__(self, *flags):
         self.profile = tempfile.mkdtemp(prefix='qvx-chromium-')
         self.process = subprocess.Popen(
             ['chromium', '--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic',
@@ -51,7 +48,7 @@ class Browser:
              '--disable-sync', '--user-data-dir=' + self.profile,
              '--autoplay-policy=no-user-gesture-required',
              '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0',
-             '--window-size=800,600', 'about:blank'],
+             '--window-size=800,600', *flags, 'about:blank'],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, 'DevToolsActivePort')
         deadline = time.time() + 60
@@ -94,9 +91,10 @@ class Browser:
             raise RuntimeError('%s: %s' % (expression, result['exceptionDetails']))
         return result['result'].get('value')
 
-    def open(self, url):
+    def open(self, url, script=True):
         self.call('Page.navigate', url=url)
-        self.wait_for('document.readyState === "complete" && typeof qvxTest === "object"', 60)
+        self.wait_for('document.readyState === "complete"' +
+                      (' && typeof qvxTest === "object"' if script else ''), 60)
 
     def wait_for(self, expression, seconds):
         """Waits until expression is true on the page; returns the seconds taken."""
@@ -122,6 +120,22 @@ class Browser:
         for kind in ('keyDown', 'keyUp'):
             self.call('Input.dispatchKeyEvent', type=kind, key=name, code=code,
                       windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+
+    def tap(self, x, y):
+        for kind, points in (('touchStart', [{'x': x, 'y': y}]), ('touchEnd', [])):
+            self.call('Input.dispatchTouchEvent', type=kind, touchPoints=points)
+
+    def emulate_phone(self):
+        """A phone's screen (390 x 844 at 3 pixels a point) and touch; set
+        before the page is opened."""
+        self.call('Emulation.setDeviceMetricsOverride', width=390, height=844,
+                  deviceScaleFactor=3, mobile=True)
+        self.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+
+    def throttle(self, cpu):
+        """CPU throttling of the page, a multiple. (A slow network is the
+        server's: the browser's own throttling leaves workers out.)"""
+        self.call('Emulation.setCPUThrottlingRate', rate=cpu)
 
     def hide(self, hidden):
         """Hides the page behind another tab, or shows it again."""

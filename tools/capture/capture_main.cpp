@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "intro/driver.h"
+#include "intro/version.h"
 #include "music/capture_audio.h"
 #include "text/text_table.h"
 #include "tools/capture/capture_options.h"
@@ -19,29 +22,38 @@
 
 namespace {
 
-const char usage[] =
-    "usage: intro-capture [--frames LIST] [--out DIR] [--wav FILE] [--data FILE]\n"
-    "                     [--video FILE [--scale N | --size WxH]]\n"
-    "                     [--escape-at N] [--close-at N] [--last N] [--quiet]\n"
-    "       intro-capture --text | --help\n"
-    "  --frames LIST  frames to write as DIR/frame-NNNNNN.png, e.g. 1,127-128,300\n"
-    "  --out DIR      where the frames go, made if missing (default: the working directory)\n"
-    "  --wav FILE     the sound of the run as 44100 Hz 16-bit stereo WAV\n"
-    "  --video FILE   the run as a video with its sound: .mp4 (H.264, AAC),\n"
-    "                 .mkv (lossless FFV1, FLAC) or .webm (VP9, Opus)\n"
-    "  --scale N      video pixels a side for each frame pixel, 1 to 6 (default 1)\n"
-    "  --size WxH     the video's size: the largest whole scale that fits, centred\n"
-    "  --data FILE    the data file (default: ./data.qvx, else the installed one)\n"
-    "  --escape-at N  frame N's pump delivers an Escape (repeatable)\n"
-    "  --close-at N   frame N's pump delivers a window close\n"
-    "  --last N       end after frame N\n"
-    "  --quiet        no progress line\n"
-    "  --text         print the invitation text rows and exit\n"
-    "  --help         print this and exit\n"
-    "Frame numbers run from 1 to 10000000. Without --escape-at, --close-at or\n"
-    "--last, a run with --wav or --video holds the whole invitation once and its\n"
-    "ending; otherwise it ends at the last frame of --frames. Options take their\n"
-    "value as the next argument or after '=' (--last=600).\n";
+// The usage, under the name the program was started by.
+void print_usage(std::FILE* to) {
+  const char* name = capture_program_name.c_str();
+  const int indent = static_cast<int>(capture_program_name.size()) + 8;
+  std::fprintf(to,
+               "usage: %s [--frames LIST] [--out DIR] [--wav FILE] [--data FILE]\n"
+               "%*s[--video FILE [--scale N | --size WxH]]\n"
+               "%*s[--escape-at N] [--close-at N] [--last N] [--quiet]\n"
+               "       %s --text | --help | --version\n",
+               name, indent, "", indent, "", name);
+  std::fputs(
+      "  --frames LIST  frames to write as DIR/frame-NNNNNN.png, e.g. 1,127-128,300\n"
+      "  --out DIR      where the frames go, made if missing (default: the working directory)\n"
+      "  --wav FILE     the sound of the run as 44100 Hz 16-bit stereo WAV\n"
+      "  --video FILE   the run as a video with its sound: .mp4 (H.264, AAC),\n"
+      "                 .mkv (lossless FFV1, FLAC) or .webm (VP9, Opus)\n"
+      "  --scale N      video pixels a side for each frame pixel, 1 to 6 (default 1)\n"
+      "  --size WxH     the video's size: the largest whole scale that fits, centred\n"
+      "  --data FILE    the data file (default: ./data.qvx, else the installed one)\n"
+      "  --escape-at N  frame N's pump delivers an Escape (repeatable)\n"
+      "  --close-at N   frame N's pump delivers a window close\n"
+      "  --last N       end after frame N\n"
+      "  --quiet        no progress line\n"
+      "  --text         print the invitation text rows and exit\n"
+      "  --help         print this and exit\n"
+      "  --version      print the version and exit\n"
+      "Frame numbers run from 1 to 10000000. Without --escape-at, --close-at or\n"
+      "--last, a run with --wav or --video holds the whole invitation once and its\n"
+      "ending; otherwise it ends at the last frame of --frames. Options take their\n"
+      "value as the next argument or after '=' (--last=600).\n",
+      to);
+}
 
 void print_text_rows() {
   for (int32_t i = 0; i < text_shown_rows; ++i) {
@@ -67,24 +79,55 @@ void choose_data_file() {
 }
 
 [[noreturn]] void refuse(const std::string& message) {
-  std::fprintf(stderr, "intro-capture: %s\n", message.c_str());
+  std::fprintf(stderr, "%s: %s\n", capture_program_name.c_str(), message.c_str());
   std::exit(2);
+}
+
+// The files the run will write, refused before anything is made when one
+// cannot be written under its name or two names reach the same file.
+void check_output_names() {
+  const CaptureOptions& o = capture_options;
+  std::vector<std::pair<std::string, std::string>> files;  // option, name
+  if (!o.wav_path.empty()) files.emplace_back("--wav", o.wav_path);
+  if (!o.video_path.empty()) files.emplace_back("--video", o.video_path);
+  for (const auto& [option, name] : files) {
+    std::string refusal = output_refusal(name);
+    if (!refusal.empty()) refuse("cannot write " + name + ": " + refusal);
+    std::string base = name.substr(name.rfind('/') + 1);
+    int64_t n = frame_named(base);
+    if (n > 0 && frame_wanted(n) && output_same_file(name, frame_path(n)))
+      refuse(option + " and --frames both write " + name);
+  }
+  if (files.size() == 2 && output_same_file(o.wav_path, o.video_path))
+    refuse("--wav and --video both write " + o.video_path);
+  for (const auto& [first, last] : o.frames)
+    for (int64_t n = first; n <= last; ++n) {
+      std::string refusal = output_refusal(frame_path(n));
+      if (!refusal.empty()) refuse("cannot write " + frame_path(n) + ": " + refusal);
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
+  // Installed, the program is qvx-iv-capture (a link); in the build, intro-capture.
+  if (argc > 0 && argv[0][0] != '\0') {
+    capture_program_name = argv[0];
+    capture_program_name.erase(0, capture_program_name.rfind('/') + 1);
+  }
   if (argc < 2) {
-    std::fputs(usage, stderr);
+    print_usage(stderr);
     return 2;
   }
-  if (!parse_capture_options(argc, argv, error)) {
-    std::fprintf(stderr, "intro-capture: %s (see intro-capture --help)\n", error.c_str());
-    return 2;
-  }
+  if (!parse_capture_options(argc, argv, error))
+    refuse(error + " (see " + capture_program_name + " --help)");
   if (capture_options.help) {
-    std::fputs(usage, stdout);
+    print_usage(stdout);
+    return 0;
+  }
+  if (capture_options.version) {
+    std::printf("%s %s\n", capture_program_name.c_str(), qvx_version);
     return 0;
   }
   if (capture_options.print_text) {
@@ -93,6 +136,7 @@ int main(int argc, char** argv) {
   }
   output_install_cleanup();
   choose_data_file();
+  check_output_names();
   if (!capture_options.frames.empty() && !output_make_folder(capture_options.out_dir, error))
     refuse(error);
   const std::string& wav = capture_options.wav_path;

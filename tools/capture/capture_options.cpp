@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "tools/capture/capture_video.h"
 
 CaptureOptions capture_options;
+std::string capture_program_name = "intro-capture";
 
 namespace {
 
@@ -119,6 +121,8 @@ const Option options[] = {
      [](CaptureOptions& o, const std::string&) { return o.print_text = true; }},
     {"--help", Takes::nothing, "",
      [](CaptureOptions& o, const std::string&) { return o.help = true; }},
+    {"--version", Takes::nothing, "",
+     [](CaptureOptions& o, const std::string&) { return o.version = true; }},
 };
 
 const Option* find_option(const std::string& name) {
@@ -140,7 +144,7 @@ bool check_together(const CaptureOptions& o, std::string& error) {
             std::to_string(most_png_frames) + " in one run";
     return false;
   }
-  if (!o.video_path.empty() && !video_name_known(o.video_path)) {
+  if (!o.video_path.empty() && video_kind(o.video_path) < 0) {
     error = "--video needs a name ending in " + std::string(video_extensions);
     return false;
   }
@@ -191,7 +195,7 @@ bool parse_capture_options(int argc, char** argv, std::string& error) {
       return false;
     }
   }
-  if (o.help || o.print_text) return true;
+  if (o.help || o.print_text || o.version) return true;
   if (!check_together(o, error)) return false;
 
   bool end_given = o.last > 0 || o.close_at > 0 || !o.escape_at.empty();
@@ -211,7 +215,31 @@ bool parse_capture_options(int argc, char** argv, std::string& error) {
     if (end == INT64_MAX) end = o.last;
   }
   o.planned_calls = end;
+  // The run's length is known now: a frame after its end would silently be
+  // missing.
+  int64_t largest = 0;
+  for (const auto& range : o.frames) largest = std::max(largest, range.second);
+  if (largest > end) {
+    error = "--frames asks for frame " + std::to_string(largest) + ", but the run ends at frame " +
+            std::to_string(end);
+    return false;
+  }
   return true;
+}
+
+std::string frame_file_name(int64_t n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(n));
+  return name;
+}
+
+std::string frame_path(int64_t n) { return capture_options.out_dir + "/" + frame_file_name(n); }
+
+int64_t frame_named(const std::string& base) {
+  long long n = 0;
+  if (std::sscanf(base.c_str(), "frame-%lld", &n) != 1 || n < 1 || n > largest_frame_number)
+    return 0;
+  return base == frame_file_name(n) ? n : 0;
 }
 
 int64_t whole_invitation_escape_call() {

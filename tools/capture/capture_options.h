@@ -29,9 +29,13 @@ struct CaptureOptions {
   bool quiet = false;  // no progress line
   bool print_text = false;
   bool help = false;
+  bool version = false;
 };
 
 extern CaptureOptions capture_options;
+// The name the program was started by (argv[0] without its folder), which
+// its usage and messages use.
+extern std::string capture_program_name;
 
 // Parses argv into capture_options; on error writes a one-line message to
 // `error`.
@@ -39,6 +43,15 @@ bool parse_capture_options(int argc, char** argv, std::string& error);
 
 // Whether call n's frame is one of --frames.
 bool frame_wanted(int64_t n);
+
+// The name of frame n's PNG file, frame-NNNNNN.png, and where it goes (in
+// --out's folder).
+std::string frame_file_name(int64_t n);
+std::string frame_path(int64_t n);
+
+// The frame a file name (without its folder) like frame-000127.png is written
+// for; 0 for any other name.
+int64_t frame_named(const std::string& base);
 
 // Whether call n's pump delivers an Escape (--escape-at).
 bool escape_wanted(int64_t n);

@@ -9,19 +9,23 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tools/capture/capture_progress.h"
+#include "tools/capture/replace_file.h"
+
 namespace {
 
 // A file under its temporary name. The signal handler reads this table, so
 // an entry is filled before it is marked used.
 struct Pending {
   char temp[4096];
-  char path[4096];
+  char target[4096];  // the file it replaces: the name, or where its links lead
+  char path[4096];    // the name as given
   volatile sig_atomic_t used;
 };
 
 constexpr int most_pending = 4;  // the video, the sound and one PNG frame at a time
 Pending pending[most_pending];
-mode_t file_mode = 0644;  // what a new file gets under the process's umask
+unsigned file_mode = 0644;  // what a new file gets under the process's umask
 
 Pending* find(const std::string& path) {
   for (Pending& p : pending)
@@ -32,30 +36,43 @@ Pending* find(const std::string& path) {
 void on_stop_signal(int signal_number) {
   for (Pending& p : pending)
     if (p.used) unlink(p.temp);
+  progress_stopped();
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
 }
 
 }  // namespace
 
+std::string output_refusal(const std::string& path) {
+  std::string target = replace_target(path);
+  if (target.empty()) return std::strerror(errno);
+  std::string refusal = replace_refusal(target);
+  return refusal.empty() ? "" : target == path ? "it " + refusal : target + " " + refusal;
+}
+
+bool output_same_file(const std::string& a, const std::string& b) {
+  return replace_canonical(a) == replace_canonical(b);
+}
+
 std::string output_begin(const std::string& path) {
   Pending* slot = nullptr;
   for (Pending& p : pending)
     if (!p.used) slot = &p;
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temp = folder + "." + base + ".XXXXXX";
-  if (slot == nullptr || temp.size() >= sizeof slot->temp || path.size() >= sizeof slot->path) {
+  std::string target = replace_target(path);
+  if (target.empty()) return "";
+  if (!replace_refusal(target).empty()) {
+    errno = EISDIR;
+    return "";
+  }
+  std::string temp;
+  if (slot == nullptr || target.size() + 9 >= sizeof slot->temp ||
+      path.size() >= sizeof slot->path) {
     errno = ENAMETOOLONG;
     return "";
   }
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return "";
-  // mkstemp makes the file private; the finished file gets the usual mode.
-  fchmod(fd, file_mode);
-  close(fd);
+  if (!replace_begin(target, temp, file_mode)) return "";
   std::strcpy(slot->temp, temp.c_str());
+  std::strcpy(slot->target, target.c_str());
   std::strcpy(slot->path, path.c_str());
   slot->used = 1;
   return temp;
@@ -67,7 +84,7 @@ bool output_commit(const std::string& path) {
     errno = ENOENT;
     return false;
   }
-  bool renamed = std::rename(p->temp, p->path) == 0;
+  bool renamed = replace_commit(p->temp, p->target);
   int saved = errno;
   if (!renamed) unlink(p->temp);
   p->used = 0;

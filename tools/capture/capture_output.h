@@ -1,9 +1,17 @@
 #pragma once
 // The files a capture writes appear whole or not at all: each is written
 // under a temporary name in its own folder (".NAME.XXXXXX") and renamed to
-// its name when it is complete. Whatever is still under a temporary name when
+// its name when it is complete (replace_file.h: through links, keeping the
+// replaced file's permissions). Whatever is still under a temporary name when
 // the process ends, or is stopped by SIGINT, SIGTERM or SIGHUP, is removed.
 #include <string>
+
+// Why no file can be written under `path` ("it is a folder"); empty when
+// one can, or when only the attempt can tell (a missing folder).
+std::string output_refusal(const std::string& path);
+
+// Whether two names reach the same file, through links and folders.
+bool output_same_file(const std::string& a, const std::string& b);
 
 // Makes the temporary file for `path` and returns its name; empty on failure,
 // with errno set.

@@ -28,15 +28,14 @@ bool run_failed = false;  // a fatal message was reported: nothing gets its name
 [[noreturn]] void fail_writing(const std::string& path) {
   int saved = errno;
   progress_end("");
-  std::fprintf(stderr, "intro-capture: cannot write %s: %s\n", path.c_str(), std::strerror(saved));
+  std::fprintf(stderr, "%s: cannot write %s: %s\n", capture_program_name.c_str(), path.c_str(),
+               std::strerror(saved));
   run_failed = true;
   end_process(1);
 }
 
 void write_frame(int64_t n, const uint32_t* frame) {
-  char name[32];
-  std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(n));
-  std::string path = capture_options.out_dir + name;
+  std::string path = frame_path(n);
   std::string temp = output_begin(path);
   if (temp.empty()) fail_writing(path);
   errno = 0;
@@ -45,6 +44,7 @@ void write_frame(int64_t n, const uint32_t* frame) {
     fail_writing(path);
   }
   if (!output_commit(path)) fail_writing(path);
+  progress_frame_kept();
 }
 
 // What the closing line says of the video: its size and length.
@@ -53,9 +53,9 @@ std::string video_summary(const std::string& path) {
   double megabytes = stat(path.c_str(), &info) == 0 ? info.st_size / 1e6 : 0;
   double seconds = call_count / 60.0;
   char line[512];
-  std::snprintf(line, sizeof line, "intro-capture: wrote %s: %.1f MB, %d:%05.2f (%lld frames)",
-                path.c_str(), megabytes, static_cast<int>(seconds) / 60,
-                seconds - 60 * (static_cast<int>(seconds) / 60),
+  std::snprintf(line, sizeof line, "%s: wrote %s: %.1f MB, %d:%05.2f (%lld frames)",
+                capture_program_name.c_str(), path.c_str(), megabytes,
+                static_cast<int>(seconds) / 60, seconds - 60 * (static_cast<int>(seconds) / 60),
                 static_cast<long long>(call_count));
   return line;
 }

@@ -23,8 +23,9 @@ struct VideoGeometry {
 // The extensions known, as a user reads them.
 constexpr char video_extensions[] = ".mp4, .mkv or .webm";
 
-// Whether `path` ends in one of the three extensions.
-bool video_name_known(const std::string& path);
+// Which of .mp4, .mkv and .webm (0, 1, 2) `path` ends in, without regard to
+// case (.MP4, .Mkv); -1 for none.
+int32_t video_kind(const std::string& path);
 
 // --scale N gives N x the frame; --size WxH the largest whole factor (at most
 // 6) that fits, centred on black at even coordinates. Neither: scale 1.

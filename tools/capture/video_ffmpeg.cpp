@@ -21,10 +21,10 @@ extern "C" {
 namespace {
 
 constexpr int capture_rate = 44100;
+constexpr int video_threads = 3;
 
-// What each extension asks for.
+// What each extension asks for, in video_kind's order: .mp4, .mkv, .webm.
 struct Recipe {
-  const char* extension;
   const char* container;
   const char* video_encoder;
   AVPixelFormat pixels;
@@ -40,12 +40,12 @@ const Recipe recipes[] = {
     // the text's edges stay clean (43 dB against the capture on a page of
     // text at 1920 x 1080, about 15 Mbit/s). The superfast preset keeps the
     // encoder faster than the show at that size on two cores.
-    {".mp4", "mp4", "libx264", AV_PIX_FMT_YUV420P,
-     "crf=16 preset=superfast x264-params=psy=0:aq-mode=0", "aac", capture_rate, 256000},
+    {"mp4", "libx264", AV_PIX_FMT_YUV420P, "crf=16 preset=superfast x264-params=psy=0:aq-mode=0",
+     "aac", capture_rate, 256000},
     // FFV1 takes the frame's own byte order (blue, green, red, unused).
-    {".mkv", "matroska", "ffv1", AV_PIX_FMT_0RGB32, "level=3 slicecrc=1", "flac", capture_rate, 0},
-    {".webm", "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P,
-     "crf=30 b=0 deadline=good cpu-used=4 row-mt=1", "libopus", 48000, 160000},
+    {"matroska", "ffv1", AV_PIX_FMT_0RGB32, "level=3 slicecrc=1", "flac", capture_rate, 0},
+    {"webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, "crf=30 b=0 deadline=good cpu-used=4 row-mt=1",
+     "libopus", 48000, 160000},
 };
 
 // The file being written, from video_open to video_finish.
@@ -68,11 +68,8 @@ uint8_t** converted = nullptr;  // one call's sound in the encoder's format
 int converted_room = 0;         // samples a channel `converted` holds
 
 const Recipe* recipe_for(const std::string& path) {
-  for (const Recipe& r : recipes) {
-    size_t n = std::strlen(r.extension);
-    if (path.size() > n && path.compare(path.size() - n, n, r.extension) == 0) return &r;
-  }
-  return nullptr;
+  int32_t kind = video_kind(path);
+  return kind < 0 ? nullptr : &recipes[kind];
 }
 
 // Moves every packet the encoder has ready into the file.
@@ -155,7 +152,10 @@ bool open_video_encoder(const Recipe& r, std::string& error) {
   video_codec->pix_fmt = r.pixels;
   video_codec->time_base = {1, 60};
   video_codec->framerate = {60, 1};
-  video_codec->thread_count = 0;  // as many as the encoder finds useful
+  // A fixed number of threads: the encoders split their work by it, so the
+  // bytes of the file follow it, and a release is the same file on every
+  // machine. Three is what they choose on two cores themselves.
+  video_codec->thread_count = video_threads;
   if (r.pixels == AV_PIX_FMT_YUV420P) {
     video_codec->color_range = AVCOL_RANGE_MPEG;
     video_codec->colorspace = AVCOL_SPC_BT709;

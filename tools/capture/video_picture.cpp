@@ -1,17 +1,24 @@
 // The video's picture: whole-factor nearest-neighbour upscaling, no FFmpeg.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "assets/images.h"
 #include "tools/capture/capture_options.h"
 #include "tools/capture/capture_video.h"
 
-bool video_name_known(const std::string& path) {
-  for (const char* extension : {".mp4", ".mkv", ".webm"}) {
-    size_t n = std::strlen(extension);
-    if (path.size() > n && path.compare(path.size() - n, n, extension) == 0) return true;
+int32_t video_kind(const std::string& path) {
+  const char* endings[] = {".mp4", ".mkv", ".webm"};
+  for (int32_t kind = 0; kind < 3; ++kind) {
+    size_t n = std::strlen(endings[kind]);
+    if (path.size() <= n) continue;
+    bool same = true;
+    for (size_t i = 0; i < n; ++i)
+      same = same && std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) ==
+                         endings[kind][i];
+    if (same) return kind;
   }
-  return false;
+  return -1;
 }
 
 VideoGeometry video_geometry(int32_t scale, int32_t size_width, int32_t size_height) {

@@ -1,6 +1,7 @@
-// The page around the intro: the canvas, the start gesture, the keys, the
-// pace on the browser's animation frames, the sound output, the messages and
-// the end. The program (qvx.js, qvx.wasm) calls in through web_library.js.
+// The page around the intro: the downloads and their progress, the canvas,
+// the start gesture, the keys and the on-screen controls, the pace on the
+// browser's animation frames, the sound output, the messages and the end.
+// The program (qvx.js, qvx.wasm) calls in through web_library.js.
 //
 // A query with capture=1 makes a test run with intro-capture's rules:
 //   frames=LIST escape-at=N close-at=N last=N audio=1
@@ -9,35 +10,70 @@
 
 const params = new URLSearchParams(location.search);
 const testMode = params.get('capture') === '1';
-const dataUrl = params.get('data') || 'data.qvx';
+// The page names its files with their content's hash (make_site.py).
+const files = document.body.dataset;
+const dataUrl = params.get('data') || files.data || 'data.qvx';
+const programUrl = files.program || 'qvx.wasm';
+const workletUrl = files.worklet || 'audio_worklet.js';
 
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d');
 const stage = document.getElementById('stage');
+const loading = document.getElementById('loading');
+const progress = document.getElementById('progress');
 const startNotice = document.getElementById('start');
 const messageBox = document.getElementById('message');
+const noteBox = document.getElementById('note');
 const againButton = document.getElementById('again');
+const controls = document.getElementById('controls');
+const endButton = document.getElementById('end');
+const readButton = document.getElementById('read');
 const fullscreenButton = document.getElementById('fullscreen');
+const invitation = document.getElementById('invitation');
+const closeButton = document.getElementById('close');
 
-// Sample frames handed to the output ahead of what it played (about 70 ms):
-// enough to ride over a late animation frame, short enough that the volume
-// steps of the exit sequence follow the pictures closely.
-const lookAhead = 3072;
+const messages = {
+  fromFile: 'This page plays only through a web server, not opened as a file. ' +
+            './build.sh serve serves it on http://127.0.0.1:8000/',
+  damaged: 'This copy of the site is incomplete or damaged: the show cannot be loaded. ' +
+           'Get a fresh copy of all its files.',
+  insecure: 'Sound needs a secure page (https): the show plays without it.',
+  noSound: 'No sound output could be opened: the show plays without it.',
+};
+
+// A phone or a tablet: its screen is touched, not clicked.
+const touchScreen = matchMedia('(pointer: coarse)').matches;
+startNotice.textContent = touchScreen ? 'tap to start' : 'click to start';
+
+// Sample frames handed to the output ahead of what it played (about 93 ms;
+// the program tops it up when 1536 are free, so at least 58 ms are always
+// waiting): enough to ride over a late animation frame, short enough that the
+// volume steps of the exit sequence follow the pictures closely.
+const lookAhead = 4096;
 const halfFrameMs = 1000 / 120;
+// Controls fade after this long without a touch or a move of the mouse.
+const controlsIdleMs = 3000;
+// Two taps this close in time and place are a double tap.
+const doubleTapMs = 350;
+const doubleTapPx = 40;
 
 // What the tests and the benchmark read.
 const qvxTest = {
   done: false, status: null, message: null,
   frames: {}, samples: [],
-  startMs: null, firstFrameMs: null, endMs: null,
+  startMs: null, firstFrameMs: null, endMs: null, startNoticeMs: null,
   presented: 0, escapeTakenAt: null, audioPeakAfterFadeIn: 0, audioState: null,
+  loadedBytes: 0,
   busyMs: 0, busyFrames: 0,  // a live show's work between its waits
 };
 window.qvxTest = qvxTest;
 
-let audio = null;        // { context, node, sent, played } once started
-let started = false;     // the start gesture was given
-let escapes = 0;         // Escape key-downs the program has not taken yet
+let audio = null;        // { context, node, sent, played } once opened
+let soundReady = null;   // the sound output's opening, begun by the start gesture
+let wanted = false;      // a start gesture was given (perhaps while loading)
+let started = false;     // the show runs, or ran
+let running = false;     // the show runs and has not ended
+let escapes = 0;         // Escape key-downs and End taps the program has not taken yet
 let dataBytes = null;    // the data file, kept for a fresh start
 let picture = null;      // ImageData over the program's canvas pixels
 let lastWake = null;     // when the program last went on after a frame's wait
@@ -58,9 +94,56 @@ qvxTest.samplesBase64 = () => {
   return base64(new Uint8Array(all.buffer));
 };
 
+function note(text) {
+  noteBox.textContent = text;
+  noteBox.hidden = false;
+}
+
+// ---- Downloads: the program and the data file, fetched and compiled in a
+// worker (loader.js) so that the page stays free while they arrive, with one
+// progress bar. The compiled program is kept for "Watch again"; a data file
+// that cannot be fetched is a missing one, which the program reports in its
+// own words.
+
+function download() {
+  return new Promise((resolve, reject) => {
+    const worker = new Worker(files.loader || 'loader.js');
+    let module, bytes;
+    worker.onmessage = (event) => {
+      const message = event.data;
+      if (message.kind === 'progress') {
+        qvxTest.loadedBytes = message.bytes;
+        progress.value = Math.min(message.bytes, progress.max);
+        return;
+      }
+      if (message.kind === 'program-failed') {
+        console.warn('the program could not be loaded:', message.reason);
+        worker.terminate();
+        reject(new Error(message.reason));
+        return;
+      }
+      if (message.kind === 'program') module = message.module;
+      if (message.kind === 'data') bytes = message.bytes;
+      if (module !== undefined && bytes !== undefined) {
+        worker.terminate();
+        dataBytes = bytes === null ? null : new Uint8Array(bytes);
+        resolve(module);
+      }
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      reject(new Error('the loader could not run'));
+    };
+    worker.postMessage({ program: new URL(programUrl, location.href).href,
+                         data: new URL(dataUrl, location.href).href });
+  });
+}
+
+// ---- Sound.
+
 async function openAudio() {
   const audioContext = new AudioContext({ sampleRate: 44100, latencyHint: 'interactive' });
-  await audioContext.audioWorklet.addModule('audio_worklet.js');
+  await audioContext.audioWorklet.addModule(workletUrl);
   const node = new AudioWorkletNode(audioContext, 'qvx-output',
     { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2] });
   node.connect(audioContext.destination);
@@ -76,53 +159,155 @@ async function openAudio() {
   return output;
 }
 
-// The start gesture: the sound output is made and started inside it, so
-// that the browser lets it play.
-async function start() {
-  if (started) return;
-  started = true;
-  startNotice.hidden = true;
+// Made and started inside a gesture, so that the browser lets it play. A
+// page that is not secure has no sound output: the show plays silently.
+async function openSound() {
+  if (!page.audioAvailable()) {
+    note(messages.insecure);
+    return;
+  }
   try {
     if (audio === null) audio = await openAudio();
     await audio.context.resume();
     qvxTest.audioState = audio.context.state;
   } catch (error) {
-    console.error('no sound output:', error);
-  }
-  if (pendingStart !== null) {
-    const wakeUp = pendingStart;
-    pendingStart = null;
-    wakeUp();
+    console.warn('no sound output:', error);
+    audio = null;
+    note(messages.noSound);
   }
 }
-let pendingStart = null;
+
+// ---- The start: a click, a tap, Enter or Space, kept while loading.
+
+function begin(wakeUp) {
+  started = true;
+  running = true;
+  startNotice.hidden = true;
+  endButton.hidden = false;
+  wakeControls();
+  // The notice about sound stays a while, then leaves the picture alone.
+  if (!noteBox.hidden) setTimeout(() => { noteBox.hidden = true; }, 8000);
+  wakeUp();
+}
+
+// The program starts on the gesture, once both downloads are in: its
+// start-up (decoding the data file and the music) is a long piece of work
+// that a page still loading, or one only looked at, is spared.
+let downloaded = false;  // the program compiled and the data file fetched
+let launched = false;    // the program was started
+function launch() {
+  if (launched || !downloaded || !(wanted || testMode)) return;
+  launched = true;
+  run().catch(() => page.report(messages.damaged));
+}
+
+function gesture() {
+  if (wanted || testMode || !messageBox.hidden) return;
+  wanted = true;
+  soundReady = openSound();
+  startNotice.hidden = true;
+  if (!downloaded) loading.querySelector('label').textContent = 'loading the show: it starts when loaded';
+  launch();
+}
+
+// ---- Full screen; on a phone it turns the picture to landscape where the
+// browser allows that (Android).
+
+const fullscreenElement = () => document.fullscreenElement || document.webkitFullscreenElement || null;
+if (!document.fullscreenEnabled && !document.webkitFullscreenEnabled) fullscreenButton.hidden = true;
 
 function toggleFullscreen() {
-  if (document.fullscreenElement) document.exitFullscreen();
-  else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+  if (fullscreenElement()) {
+    (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+    return;
+  }
+  const request = stage.requestFullscreen || stage.webkitRequestFullscreen;
+  if (!request) return;
+  Promise.resolve(request.call(stage))
+    .then(() => {
+      if (touchScreen && screen.orientation && screen.orientation.lock)
+        return screen.orientation.lock('landscape');
+      return null;
+    })
+    .catch(() => {});
+}
+
+// ---- The controls: they fade while the show runs untouched.
+
+let idleTimer = null;
+function wakeControls() {
+  controls.classList.remove('idle');
+  clearTimeout(idleTimer);
+  idleTimer = setTimeout(() => { if (running) controls.classList.add('idle'); }, controlsIdleMs);
+}
+
+function setReading(open) {
+  invitation.classList.toggle('open', open);
+  closeButton.hidden = !open;
+  readButton.setAttribute('aria-expanded', String(open));
+  (open ? closeButton : readButton).focus();
 }
 
 // Clicks on the page's buttons are theirs alone.
 const onButton = (event) => event.target.closest('button') !== null;
-stage.addEventListener('click', (event) => {
-  if (!onButton(event) && pendingStart !== null) start();
+let lastPointer = 'mouse';
+let lastTap = { time: -1e9, x: 0, y: 0 };
+// A touch on faded controls only shows them: the click that follows it is
+// not theirs.
+let revealing = false;
+stage.addEventListener('pointerdown', (event) => {
+  lastPointer = event.pointerType;
+  revealing = controls.classList.contains('idle');
+  wakeControls();
 });
+controls.addEventListener('click', (event) => {
+  if (!revealing) return;
+  revealing = false;
+  event.stopPropagation();
+  event.preventDefault();
+}, true);
+stage.addEventListener('pointermove', (event) => {
+  if (event.pointerType === 'mouse') wakeControls();
+});
+stage.addEventListener('click', (event) => {
+  revealing = false;
+  if (!onButton(event)) gesture();
+});
+// A double click toggles full screen; on a touch screen a double tap, which
+// browsers do not all report as a double click.
 stage.addEventListener('dblclick', (event) => {
-  if (!onButton(event)) toggleFullscreen();
+  if (!onButton(event) && lastPointer !== 'touch') toggleFullscreen();
+});
+stage.addEventListener('pointerup', (event) => {
+  if (event.pointerType !== 'touch' || onButton(event)) return;
+  const near = Math.hypot(event.clientX - lastTap.x, event.clientY - lastTap.y) < doubleTapPx;
+  if (event.timeStamp - lastTap.time < doubleTapMs && near) {
+    toggleFullscreen();
+    lastTap = { time: -1e9, x: 0, y: 0 };
+  } else {
+    lastTap = { time: event.timeStamp, x: event.clientX, y: event.clientY };
+  }
 });
 fullscreenButton.addEventListener('click', toggleFullscreen);
+// The same path as Escape: the closing sequence, then the closing picture.
+endButton.addEventListener('click', () => { if (running) escapes += 1; });
+readButton.addEventListener('click', () => setReading(!invitation.classList.contains('open')));
+closeButton.addEventListener('click', () => setReading(false));
 window.addEventListener('keydown', (event) => {
-  if (event.key === 'Escape' && !event.altKey) {
-    if (started) escapes += 1;
-  } else if ((event.key === 'Enter' || event.key === ' ') && pendingStart !== null) {
+  if (event.key === 'Escape' && invitation.classList.contains('open')) {
+    setReading(false);
+  } else if (event.key === 'Escape' && !event.altKey) {
+    if (running) escapes += 1;
+  } else if ((event.key === 'Enter' || event.key === ' ') && !started &&
+             !event.target.closest('button, article')) {
     event.preventDefault();
-    start();
+    gesture();
   }
 });
 // A hidden tab gets no animation frames, so the show waits; its sound waits
 // with it, and both go on in place.
 document.addEventListener('visibilitychange', () => {
-  if (audio === null || !started) return;
+  if (audio === null || !running) return;
   if (document.hidden) audio.context.suspend();
   else audio.context.resume();
 });
@@ -133,7 +318,8 @@ window.addEventListener('error', (event) => {
   if (event.error && event.error.name === 'ExitStatus') event.preventDefault();
 });
 
-// The object the program's imports call (Module.page).
+// ---- The object the program's imports call (Module.page).
+
 const page = {
   testMode: () => testMode,
   testOptions() {
@@ -155,10 +341,10 @@ const page = {
     qvxTest.presented += 1;
     if (qvxTest.firstFrameMs === null) qvxTest.firstFrameMs = performance.now();
   },
+  // The program runs only after the gesture (or in a test run).
   waitStart(wakeUp) {
-    if (started) { wakeUp(); return; }
-    pendingStart = wakeUp;
-    startNotice.hidden = false;
+    if (testMode) wakeUp();
+    else soundReady.then(() => begin(wakeUp));
   },
   waitFrame(deadline, wakeUp) {
     const now = performance.now();
@@ -182,7 +368,10 @@ const page = {
   takeEscapes() {
     const taken = escapes;
     escapes = 0;
-    if (taken > 0 && qvxTest.escapeTakenAt === null) qvxTest.escapeTakenAt = qvxTest.presented;
+    if (taken > 0) {
+      endButton.hidden = true;  // the closing sequence runs
+      if (qvxTest.escapeTakenAt === null) qvxTest.escapeTakenAt = qvxTest.presented;
+    }
     return taken;
   },
   breathe(wakeUp) {
@@ -202,34 +391,55 @@ const page = {
   },
   audioPush(block) {
     if (audio === null) return;
-    const samples = new Float32Array(block.length);
-    for (let i = 0; i < block.length; ++i) samples[i] = block[i] / 32768;
+    // A copy out of the program's memory, handed over whole; the audio
+    // thread scales it.
+    const samples = block.slice();
     audio.node.port.postMessage(samples, [samples.buffer]);
     audio.sent += block.length / 2;
   },
   report(message) {
     qvxTest.message = message;
+    loading.hidden = true;
     startNotice.hidden = true;
     messageBox.textContent = message;
     messageBox.hidden = false;
   },
-  ended() { againButton.hidden = false; },
+  ended() {
+    running = false;
+    endButton.hidden = true;
+    wakeControls();
+    againButton.hidden = false;
+    // The output rests once the closing ramp it holds has played.
+    if (audio !== null) {
+      const output = audio;
+      setTimeout(() => { if (!running) output.context.suspend(); }, 500);
+    }
+  },
 };
 
-// One run of the show: a fresh instance of the program, its data file in
-// its working directory.
+// ---- One run of the show: a fresh instance of the program, its data file
+// in its working directory.
+
+let program = null;  // the compiled program
 async function run() {
   qvxTest.startMs = performance.now();
-  const program = await createQvx({
+  const instance = await createQvx({
     page,
+    instantiateWasm(imports, receive) {
+      program
+        .then((module) => WebAssembly.instantiate(module, imports).then((made) => receive(made, module)))
+        .catch(() => page.report(messages.damaged));
+      return {};
+    },
+    onAbort() { page.report(messages.damaged); },
     onExit(status) {
       qvxTest.status = status;
       qvxTest.endMs = performance.now();
       qvxTest.done = true;
     },
   });
-  if (dataBytes !== null) program.FS.writeFile('/data.qvx', dataBytes);
-  program.callMain([]);
+  if (dataBytes !== null) instance.FS.writeFile('/data.qvx', dataBytes);
+  instance.callMain([]);
 }
 
 againButton.addEventListener('click', () => {
@@ -238,15 +448,27 @@ againButton.addEventListener('click', () => {
   qvxTest.done = false;
   qvxTest.presented = 0;
   qvxTest.escapeTakenAt = null;
-  run();
+  // Inside the click, so that the browser lets the output play again.
+  if (audio !== null) audio.context.resume();
+  run().catch(() => page.report(messages.damaged));
 });
 
-// A data file that cannot be fetched is a missing one: the program says so.
-fetch(dataUrl)
-  .then((response) => (response.ok ? response.arrayBuffer() : null))
-  .catch(() => null)
-  .then((buffer) => {
-    if (buffer !== null) dataBytes = new Uint8Array(buffer);
-    return run();
-  })
-  .catch((error) => page.report(String(error)));
+if (location.protocol === 'file:') {
+  page.report(messages.fromFile);
+} else if (typeof createQvx !== 'function') {
+  page.report(messages.damaged);
+} else {
+  if (testMode) loading.hidden = true;
+  program = download();
+  program
+    .then(() => {
+      downloaded = true;
+      loading.hidden = true;
+      if (!wanted && !testMode) {
+        startNotice.hidden = false;
+        qvxTest.startNoticeMs = performance.now();
+      }
+      launch();
+    })
+    .catch(() => page.report(messages.damaged));
+}
