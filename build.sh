@@ -115,6 +115,12 @@ if [ "$action" = windows ]; then
   # The libraries, cross-built once and kept in ~/.cache/qvx-iv; video is
   # left out of the capture program (see the README).
   prefix=$(windows/build_libraries.sh)
+  # A build folder set up against other libraries keeps what it found in
+  # them: it starts afresh.
+  cache=$build_dir/windows/CMakeCache.txt
+  if [ -f "$cache" ] && ! grep -qxF "QVX_WINDOWS_PREFIX:PATH=$prefix" "$cache"; then
+    rm -f "$cache"
+  fi
   cmake -S . -B "$build_dir/windows" -DCMAKE_TOOLCHAIN_FILE="$PWD/windows/toolchain.cmake" \
     -DQVX_WINDOWS_PREFIX="$prefix" -DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF -DQVX_VIDEO=OFF \
     -DCMAKE_BUILD_TYPE=Release >/dev/null

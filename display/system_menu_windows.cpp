@@ -20,6 +20,23 @@ constexpr WPARAM zoom_commands = 0x400;  // 0x400 to 0x40F
 // What Windows sends itself to open the system menu at a point on the screen.
 constexpr UINT open_system_menu_message = 0x0313;
 
+// The menu's own loop takes the key releases it sees, Alt's among them: SDL
+// would go on taking Alt as held, and every Escape after it as the system's.
+// The modifiers are read again once the menu has closed.
+void read_modifiers_again() {
+  const auto held = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+  int mod = SDL_GetModState() & (KMOD_NUM | KMOD_CAPS | KMOD_SCROLL);
+  if (held(VK_LSHIFT)) mod |= KMOD_LSHIFT;
+  if (held(VK_RSHIFT)) mod |= KMOD_RSHIFT;
+  if (held(VK_LCONTROL)) mod |= KMOD_LCTRL;
+  if (held(VK_RCONTROL)) mod |= KMOD_RCTRL;
+  if (held(VK_LMENU)) mod |= KMOD_LALT;
+  if (held(VK_RMENU)) mod |= KMOD_RALT;
+  if (held(VK_LWIN)) mod |= KMOD_LGUI;
+  if (held(VK_RWIN)) mod |= KMOD_RGUI;
+  SDL_SetModState(static_cast<SDL_Keymod>(mod));
+}
+
 LRESULT CALLBACK menu_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_SYSCOMMAND && (w & system_command_mask) == zoom_commands) {
     zoom_command(static_cast<int32_t>(w));
@@ -34,6 +51,11 @@ LRESULT CALLBACK menu_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     POINT point{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
     ClientToScreen(window, &point);
     DefWindowProcW(window, open_system_menu_message, 0, MAKELPARAM(point.x, point.y));
+    return result;
+  }
+  if (message == WM_EXITMENULOOP) {
+    const LRESULT result = CallWindowProcW(sdl_procedure, window, message, w, l);
+    read_modifiers_again();
     return result;
   }
   return CallWindowProcW(sdl_procedure, window, message, w, l);

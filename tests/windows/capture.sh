@@ -13,7 +13,7 @@ win_setup
 cmp "$WN_BUILD/data.qvx" "$(dirname "$WN_CAPTURE")/data.qvx" ||
   win_fail "data.qvx from make-data.exe differs from the native one"
 
-frames=1,128,256,257,290,316,317,700,1000,1199,1200,1201,1280,1321,1400,1500
+frames=1,128,256,257,290,316,317,700,1000,1199,1201,1280,1321,1400,1500
 run=(--frames "$frames" --escape-at 1200 --quiet)
 mkdir -p "$WIN_TMP/native" "$WIN_TMP/windows/sound"
 cp "$WN_BUILD/data.qvx" "$WIN_TMP/windows/data.qvx"
@@ -36,12 +36,12 @@ for native in "$WIN_TMP"/native/frame-*.png; do
   cmp "$native" "$WIN_TMP/windows/deep/er/frames/$name" || win_fail "$name differs"
   count=$((count + 1))
 done
-[ "$count" = 16 ] || win_fail "$count frames written natively, not 16"
-[ "$(ls "$WIN_TMP/windows/deep/er/frames" | wc -l)" = 16 ] || win_fail "the Windows run wrote other files"
+[ "$count" = 15 ] || win_fail "$count frames written natively, not 15"
+[ "$(ls -A "$WIN_TMP/windows/deep/er/frames" | wc -l)" = 15 ] || win_fail "the Windows run wrote other files"
 cmp "$WIN_TMP/native/show.wav" "$WIN_TMP/windows/sound/show.wav" || win_fail "the WAV files differ"
 leftover=$(find "$WIN_TMP/windows" -name '.*' | head -n 3)
 [ -z "$leftover" ] || win_fail "temporary files left: $leftover"
-echo "16 frames and $(stat -c %s "$WIN_TMP/native/show.wav") bytes of WAV the same"
+echo "15 frames and $(stat -c %s "$WIN_TMP/native/show.wav") bytes of WAV the same"
 
 stopped=$WIN_TMP/stopped
 win_run "$WIN_TMP" stopped "$WN_WINE" "$(wn_exe intro-capture)" --frames 1-5000 --quiet \

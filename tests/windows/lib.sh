@@ -14,7 +14,7 @@
 #                           sets WN_CLIENT to its "X Y W H" on the screen and
 #                           WN_OUTER to the whole window's.
 #   wn_box_wait             Waits for the message box titled "QVX IV
-#                           Invitation" and dismisses it with Enter.
+#                           Invitation" and closes it.
 #
 # Every program runs in one Wine prefix, made on first use outside the clone
 # (windows/wine.sh); the tests run one at a time, as they share its server.
@@ -64,5 +64,5 @@ wn_wait_client() {
 wn_box_wait() {
   win_find_window "QVX IV Invitation" 30
   win_sleep 0.5
-  win_key "$WIN_WINDOW" Return
+  win_close "$WIN_WINDOW"
 }

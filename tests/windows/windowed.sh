@@ -1,10 +1,10 @@
 # intro-windowed.exe under Wine, Xvfb and openbox: a 640 x 480 client area;
-# the zoom items on the window's own system menu; the three zoom commands,
-# sent as WM_SYSCOMMAND by another program, and one chosen from the menu
-# itself with the keyboard, zoom the whole window (frame and caption
-# included) 2, 4 and 1 times, centred on the screen; after Escape the still frames
-# show the closing picture exactly, and the program ends with status 0. A
-# second run ends with status 0 on a close.
+# the three zoom commands, sent as WM_SYSCOMMAND by another program, and the
+# three zoom items of the window's own system menu (opened by Alt+Space and
+# by the right button) zoom the whole window
+# (frame and caption included) 2, 4 and 1 times, centred on the screen;
+# after Escape the still frames show the closing picture exactly, and the
+# program ends with status 0. A second run ends with status 0 on a close.
 source "$(dirname "$0")/lib.sh"
 wn_require
 screen_w=2800 screen_h=2100
@@ -20,11 +20,6 @@ win_find_window "$WIN_TITLE" 60
 wn_wait_client 640 480
 read -r _ _ outer_w outer_h <<<"$WN_OUTER"
 echo "client area at open: $WN_CLIENT, the whole window: $WN_OUTER"
-
-menu=$(wn_tool menu | tr -d '\r')
-for item in "1025 Zoom 1 x 1" "1026 Zoom 2 x 2" "1028 Zoom 4 x 4"; do
-  grep -qxF "$item" <<<"$menu" || win_fail "the system menu lacks '$item': $menu"
-done
 
 # At factor z the whole window is z times its size at open, centred on the
 # screen (no panels here); the client area keeps the frame's width.
@@ -42,16 +37,32 @@ for step in "1026 2" "1028 4" "1025 1"; do
   zoomed "$z"
 done
 
-# The menu itself: Alt+Space opens it, Up from the first item wraps to the
-# last, "Zoom 4 x 4", and Up again is "Zoom 2 x 2".
+# The menu itself, its items the last three: Alt+Space opens it on its first
+# item, and Up wraps round to the last, "Zoom 4 x 4"; the right button on the
+# picture opens it where the pointer is.
+menu_choice() { # UPS: how many times Up, then Enter
+  local i
+  for ((i = 0; i < $1; i++)); do
+    win_key "$WIN_WINDOW" Up
+    win_sleep 0.2
+  done
+  win_key "$WIN_WINDOW" Return
+}
 win_key "$WIN_WINDOW" alt+space
 win_sleep 0.5
-win_key "$WIN_WINDOW" Up
-win_sleep 0.2
-win_key "$WIN_WINDOW" Up
-win_sleep 0.2
-win_key "$WIN_WINDOW" Return
+menu_choice 2
 zoomed 2
+read -r x y _ <<<"$WN_CLIENT"
+xdotool mousemove $((x + 100)) $((y + 100))
+win_sleep 0.3
+xdotool click 3
+win_sleep 0.5
+menu_choice 1
+zoomed 4
+win_key "$WIN_WINDOW" alt+space
+win_sleep 0.5
+menu_choice 3
+zoomed 1
 
 win_key "$WIN_WINDOW" Escape
 win_sleep 2.5

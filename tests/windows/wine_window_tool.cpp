@@ -2,7 +2,6 @@
 // window by its title and reads or sends what only Windows knows.
 //   wine-window-tool client TITLE        prints the client area "X Y W H" on the screen,
 //                                        then the whole window's "X Y W H"
-//   wine-window-tool menu TITLE          prints the system menu's items, one a line
 //   wine-window-tool syscommand TITLE ID posts WM_SYSCOMMAND with that id
 //   wine-window-tool close TITLE         posts WM_CLOSE, as the close button does
 // Status 1 when there is no such window, 2 on a bad command line.
@@ -14,7 +13,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("usage: wine-window-tool client|menu|syscommand|close TITLE [ID]\n", stderr);
+    std::fputs("usage: wine-window-tool client|syscommand|close TITLE [ID]\n", stderr);
     return 2;
   }
   const char* action = argv[1];
@@ -34,16 +33,6 @@ int main(int argc, char** argv) {
                 outer.bottom - outer.top);
     return 0;
   }
-  if (std::strcmp(action, "menu") == 0) {
-    HMENU menu = GetSystemMenu(window, FALSE);
-    const int count = GetMenuItemCount(menu);
-    for (int i = 0; i < count; ++i) {
-      char text[128] = "";
-      GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-      std::printf("%u %s\n", GetMenuItemID(menu, i), text);
-    }
-    return 0;
-  }
   if (std::strcmp(action, "syscommand") == 0 && argc == 4) {
     PostMessageA(window, WM_SYSCOMMAND, static_cast<WPARAM>(std::strtoul(argv[3], nullptr, 0)), 0);
     return 0;
@@ -52,6 +41,6 @@ int main(int argc, char** argv) {
     PostMessageA(window, WM_CLOSE, 0, 0);
     return 0;
   }
-  std::fputs("usage: wine-window-tool client|menu|syscommand|close TITLE [ID]\n", stderr);
+  std::fputs("usage: wine-window-tool client|syscommand|close TITLE [ID]\n", stderr);
   return 2;
 }
