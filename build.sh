@@ -9,17 +9,23 @@
 #                       browser in build/web/site (web/build_web.sh)
 #   ./build.sh serve    serves that site on http://127.0.0.1:8000/ (QVX_PORT,
 #                       QVX_ADDRESS)
+#   ./build.sh windows  the Windows programs, cross-built, in
+#                       build/windows/qvx-iv-VERSION-windows-x64.zip
+#   ./build.sh release  every file a party publishes, with its checksums, in
+#                       dist/qvx-iv-VERSION/ (tools/release/release.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
-usage() { echo "usage: $0 [run|test|build|package|web|serve]"; }
+usage() { echo "usage: $0 [run|test|build|package|web|serve|windows|release]"; }
 # The action is checked before anything is installed or built.
 case "$#:${1:-run}" in
-  [01]:run | 1:test | 1:build | 1:package | 1:web | 1:serve) action=${1:-run} ;;
+  [01]:run | 1:test | 1:build | 1:package | 1:web | 1:serve | 1:windows | 1:release) action=${1:-run} ;;
   1:-h | 1:--help) usage; exit 0 ;;
   *) usage >&2; exit 2 ;;
 esac
 build_dir=${QVX_BUILD_DIR:-build}
 package_dir=${QVX_PACKAGE_DIR:-build-package}
+# What the build packs carries the commit's time (SOURCE_DATE_EPOCH).
+source tools/release/source_date.sh
 
 if [ "$action" = serve ]; then
   site=$build_dir/web/site
@@ -41,19 +47,29 @@ packages=(
 # The tests: the test and benchmark frameworks; the virtual X servers (Xvfb;
 # Xorg with its dummy driver for real display-mode switches), window manager
 # and tools that the real-window tests drive; the sound server (PulseAudio)
-# that the sound test starts; the checkers of the installed desktop entries,
-# metainfo and man pages.
+# that the sound test starts; the terminal (tmux) that the capture's progress
+# line is tested in; the checkers of the installed desktop entries,
+# metainfo and man pages; Python and unzip for the release's packing.
 test_packages=(
   libgtest-dev libbenchmark-dev
-  xvfb openbox xdotool x11-utils wmctrl imagemagick sox pulseaudio pulseaudio-utils
+  xvfb openbox xdotool x11-utils wmctrl imagemagick sox pulseaudio pulseaudio-utils tmux
   xserver-xorg-core xserver-xorg-video-dummy
-  desktop-file-utils appstream man-db
+  desktop-file-utils appstream man-db python3 unzip
 )
 # The package: dpkg-shlibdeps (dependencies read from the programs) and file.
 package_packages=(dpkg-dev file)
+# Windows: the mingw-w64 cross compilers (the posix thread model, which has
+# std::thread), Debian's zlib for mingw, the tools that unpack the libraries'
+# source packages, Wine, which runs make-data.exe during the build, and
+# Python, which packs the zip.
+windows_packages=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  libz-mingw-w64-dev dpkg-dev wine wine64 python3)
+# The release: git for the source archive.
+release_packages=(git)
 
 case "$action" in
   run | build) options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF) ;;
+  windows) packages=("${windows_packages[@]}") ;;
   test)
     packages+=("${test_packages[@]}")
     options=(-DQVX_TESTS=ON -DQVX_BENCHMARKS=ON)
@@ -64,6 +80,7 @@ case "$action" in
     # A Debian package's files live under /usr.
     options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr)
     ;;
+  release) packages=("${release_packages[@]}") ;;
   web)
     # The native build makes data.qvx (and intro-capture for the page's
     # tests); a build folder set up for the tests keeps them.
@@ -82,6 +99,29 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$action" = package ]; then
+  # The package's programs are hardened as Debian's own are.
+  source packaging/hardening.sh
+  hardening_options
+  options+=("${hardened_options[@]}")
+fi
+
+# The release builds through the other actions.
+[ "$action" = release ] && exec bash tools/release/release.sh
+
+if [ "$action" = windows ]; then
+  # The libraries, cross-built once and kept in ~/.cache/qvx-iv; video is
+  # left out of the capture program (see the README).
+  prefix=$(windows/build_libraries.sh)
+  cmake -S . -B "$build_dir/windows" -DCMAKE_TOOLCHAIN_FILE="$PWD/windows/toolchain.cmake" \
+    -DQVX_WINDOWS_PREFIX="$prefix" -DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF -DQVX_VIDEO=OFF \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build_dir/windows" -j"$(nproc)"
+  cmake --build "$build_dir/windows" --target zip
+  ls "$build_dir/windows"/qvx-iv-*-windows-x64.zip
+  exit 0
 fi
 
 cmake -S . -B "$build_dir" "${options[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -11,6 +11,7 @@
 #include "display/presenter.h"
 #include "display/sdl_card.h"
 #include "display/sdl_shared.h"
+#include "music/audio_sdl.h"
 
 namespace {
 
@@ -156,6 +157,10 @@ void present_frame(bool vsync) {
 }  // namespace
 
 int32_t display_present(const uint32_t* frame) {
+  // The frame's sound first, as the capture renders it: Escape in this
+  // frame's events runs the exit sequence from inside the pump. A hidden
+  // show runs unpaced; the output renders the music itself meanwhile.
+  if (has_focus && !minimised) audio_sdl_frame();
   pump_events(window_proc);
   // A Wayland compositor shows a window, and gives it the focus, only once
   // it has a picture: the first frame is shown unasked.

@@ -11,6 +11,7 @@
 #include "display/system_menu.h"
 #include "display/zoom_geometry.h"
 #include "display/zoom_menu.h"
+#include "music/audio_sdl.h"
 
 namespace {
 
@@ -215,6 +216,9 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
 }
 
 int32_t display_present(const uint32_t* frame) {
+  // The frame's sound first, as the capture renders it: Escape in this
+  // frame's events runs the exit sequence from inside the pump.
+  audio_sdl_frame();
   pump_events(window_proc);
   if (!convert_into_picture(picture, frame)) return drop_frame();
   present_paced(present_frame);

@@ -11,3 +11,9 @@ add_test(NAME packaging_launcher
                  ${qvx_install_dirs})
 set_tests_properties(packaging_installed_tree PROPERTIES TIMEOUT 120)
 set_tests_properties(packaging_launcher PROPERTIES TIMEOUT 180)
+# The release's text and packing (tools/release); the whole release is made
+# and checked in CI (tools/ci/release.sh).
+add_test(NAME release_packing
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/release_packing.sh ${CMAKE_SOURCE_DIR}
+                 $<TARGET_FILE:intro-capture>)
+set_tests_properties(release_packing PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)

@@ -25,13 +25,7 @@ window=$WIN_WINDOW
 win_sleep 3
 win_key "$window" Escape
 win_sleep 2.5
-for attempt in $(seq 20); do
-  win_screenshot "$WIN_TMP/still.png"
-  win_running "$WIN_PID" || win_fail "the program ended before the screen showed the closing picture"
-  "$tool" closing "$WIN_TMP/still.png" 24 2>"$WIN_TMP/check.txt" && break
-  [ "$attempt" = 20 ] && { cat "$WIN_TMP/check.txt" >&2; win_fail "after the loss ($kind) the screen does not show the closing picture"; }
-  win_sleep 0.2
-done
+win_wait_closing "$tool" 24 "after the loss ($kind) the screen"
 win_wait_exit "$WIN_PID" 20
 [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"
 [ -s "$WIN_TMP/reset.log" ] || win_fail "the display never lost its resources"

@@ -37,13 +37,7 @@ win_key "$window" Escape
 # may show frames late, so screenshots are taken until one shows the whole
 # closing picture while the program still runs.
 win_sleep 2.5
-for attempt in $(seq 20); do
-  win_screenshot "$WIN_TMP/still.png"
-  win_running "$WIN_PID" || win_fail "the program ended before the screen showed the closing picture"
-  "$tool" closing "$WIN_TMP/still.png" "$depth" 2>"$WIN_TMP/check.txt" && break
-  [ "$attempt" = 20 ] && { cat "$WIN_TMP/check.txt" >&2; win_fail "the still frames do not show the closing picture"; }
-  win_sleep 0.2
-done
+win_wait_closing "$tool" "$depth" "the still frames"
 
 win_wait_exit "$WIN_PID" 20
 took=$(($(win_now_ms) - escape_ms))

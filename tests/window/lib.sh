@@ -36,6 +36,12 @@
 #   win_close ID                Sends a close request (as a window manager's close
 #                               button does); needs win_start_wm.
 #   win_screenshot FILE         Writes the whole screen as a 24-bit PNG.
+#   win_wait_closing TOOL DEPTH WHAT
+#                               Takes screenshots ($WIN_TMP/still.png) until one
+#                               shows exactly the closing picture (window-tool
+#                               TOOL's check at DEPTH) while the program ($WIN_PID)
+#                               still runs; fails saying WHAT does not show it
+#                               after 30 tries.
 #   win_geometry ID             Prints "X Y WIDTH HEIGHT" of the window.
 #   win_says_no_display FILE [WORDS]
 #                               Fails unless FILE (a program's standard error) is
@@ -270,6 +276,18 @@ win_close() { wmctrl -i -c "$1" || win_fail "close request to $1 failed"; }
 win_screenshot() {
   timeout 10 import -window root "PNG24:$1" 2>>"$WIN_TMP/import.err" ||
     win_fail "screenshot $1 failed"
+}
+
+win_wait_closing() {
+  local tool=$1 depth=$2 what=$3 attempt
+  for attempt in $(seq 30); do
+    win_running "$WIN_PID" || win_fail "the program ended before the screen showed the closing picture"
+    win_screenshot "$WIN_TMP/still.png"
+    "$tool" closing "$WIN_TMP/still.png" "$depth" 2>"$WIN_TMP/check.txt" && return 0
+    win_sleep 0.2
+  done
+  cat "$WIN_TMP/check.txt" >&2
+  win_fail "$what does not show the closing picture"
 }
 
 win_says_no_display() {

@@ -21,6 +21,7 @@ extern "C" {
 namespace {
 
 constexpr int capture_rate = 44100;
+constexpr int video_threads = 3;
 
 // What each extension asks for, in video_kind's order: .mp4, .mkv, .webm.
 struct Recipe {
@@ -151,7 +152,10 @@ bool open_video_encoder(const Recipe& r, std::string& error) {
   video_codec->pix_fmt = r.pixels;
   video_codec->time_base = {1, 60};
   video_codec->framerate = {60, 1};
-  video_codec->thread_count = 0;  // as many as the encoder finds useful
+  // A fixed number of threads: the encoders split their work by it, so the
+  // bytes of the file follow it, and a release is the same file on every
+  // machine. Three is what they choose on two cores themselves.
+  video_codec->thread_count = video_threads;
   if (r.pixels == AV_PIX_FMT_YUV420P) {
     video_codec->color_range = AVCOL_RANGE_MPEG;
     video_codec->colorspace = AVCOL_SPC_BT709;

@@ -1,0 +1,12 @@
+# The Windows programs under Wine (tests/windows/): the capture against the
+# native one, the windowed and full-screen programs in real windows, the
+# start-up failures and the sound. They need the Windows build that
+# ./build.sh windows makes in build/windows and are skipped without it. They
+# share one Wine server, so they run one at a time.
+foreach(case capture windowed fullscreen failures sound)
+  add_test(NAME windows_${case}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/${case}.sh ${CMAKE_BINARY_DIR}/windows
+                   $<TARGET_FILE:intro-capture> $<TARGET_FILE:window-tool>
+                   $<TARGET_FILE:windowed-check>)
+  set_tests_properties(windows_${case} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+endforeach()

@@ -1,0 +1,68 @@
+# intro-windowed.exe under Wine, Xvfb and openbox: a 640 x 480 client area;
+# the zoom items on the window's own system menu; the three zoom commands,
+# sent as WM_SYSCOMMAND by another program, and one chosen from the menu
+# itself with the keyboard, zoom the whole window (frame and caption
+# included) 2, 4 and 1 times, centred on the screen; after Escape the still frames
+# show the closing picture exactly, and the program ends with status 0. A
+# second run ends with status 0 on a close.
+source "$(dirname "$0")/lib.sh"
+wn_require
+screen_w=2800 screen_h=2100
+win_setup
+win_start_x 24 "${screen_w}x$screen_h"
+ww_start_wm
+ww_data "$WN_TOOL" "$WN_CAPTURE"
+export SDL_AUDIODRIVER=dummy
+intro=$(wn_exe intro-windowed)
+
+win_run "$WIN_TMP" intro "$WN_WINE" "$intro"
+win_find_window "$WIN_TITLE" 60
+wn_wait_client 640 480
+read -r _ _ outer_w outer_h <<<"$WN_OUTER"
+echo "client area at open: $WN_CLIENT, the whole window: $WN_OUTER"
+
+menu=$(wn_tool menu | tr -d '\r')
+for item in "1025 Zoom 1 x 1" "1026 Zoom 2 x 2" "1028 Zoom 4 x 4"; do
+  grep -qxF "$item" <<<"$menu" || win_fail "the system menu lacks '$item': $menu"
+done
+
+# At factor z the whole window is z times its size at open, centred on the
+# screen (no panels here); the client area keeps the frame's width.
+zoomed() {
+  local z=$1 x y w h
+  wn_wait_client $((outer_w * z - outer_w + 640)) $((outer_h * z - outer_h + 480))
+  read -r x y w h <<<"$WN_OUTER"
+  [ "$x $y $w $h" = "$(((screen_w - outer_w * z) >> 1)) $(((screen_h - outer_h * z) >> 1)) $((outer_w * z)) $((outer_h * z))" ] ||
+    win_fail "at zoom $z the whole window is at $WN_OUTER (x y w h)"
+  echo "zoom $z: client area $WN_CLIENT, the whole window $WN_OUTER"
+}
+for step in "1026 2" "1028 4" "1025 1"; do
+  read -r id z <<<"$step"
+  wn_tool syscommand "$id"
+  zoomed "$z"
+done
+
+# The menu itself: Alt+Space opens it, Up from the first item wraps to the
+# last, "Zoom 4 x 4", and Up again is "Zoom 2 x 2".
+win_key "$WIN_WINDOW" alt+space
+win_sleep 0.5
+win_key "$WIN_WINDOW" Up
+win_sleep 0.2
+win_key "$WIN_WINDOW" Up
+win_sleep 0.2
+win_key "$WIN_WINDOW" Return
+zoomed 2
+
+win_key "$WIN_WINDOW" Escape
+win_sleep 2.5
+ww_check_still "$WN_CHECK" "$WN_CLIENT" 24 still
+win_wait_exit "$WIN_PID" 30
+[ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"
+
+win_run "$WIN_TMP" intro2 "$WN_WINE" "$intro"
+win_find_window "$WIN_TITLE" 60
+wn_wait_client 640 480
+wn_tool close
+win_wait_exit "$WIN_PID" 30
+[ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after a close"
+echo "ok"
