@@ -47,11 +47,12 @@ packages=(
 # The tests: the test and benchmark frameworks; the virtual X servers (Xvfb;
 # Xorg with its dummy driver for real display-mode switches), window manager
 # and tools that the real-window tests drive; the sound server (PulseAudio)
-# that the sound test starts; the checkers of the installed desktop entries,
+# that the sound test starts; the terminal (tmux) that the capture's progress
+# line is tested in; the checkers of the installed desktop entries,
 # metainfo and man pages; Python and unzip for the release's packing.
 test_packages=(
   libgtest-dev libbenchmark-dev
-  xvfb openbox xdotool x11-utils wmctrl imagemagick sox pulseaudio pulseaudio-utils
+  xvfb openbox xdotool x11-utils wmctrl imagemagick sox pulseaudio pulseaudio-utils tmux
   xserver-xorg-core xserver-xorg-video-dummy
   desktop-file-utils appstream man-db python3 unzip
 )
@@ -98,6 +99,13 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$action" = package ]; then
+  # The package's programs are hardened as Debian's own are.
+  source packaging/hardening.sh
+  hardening_options
+  options+=("${hardened_options[@]}")
 fi
 
 # The release builds through the other actions.

@@ -11,6 +11,7 @@
 #include "display/presenter.h"
 #include "display/sdl_card.h"
 #include "display/sdl_shared.h"
+#include "music/audio_sdl.h"
 
 namespace {
 
@@ -131,7 +132,8 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   // scaled up by our copy keeps it sharp and 4:3.
   const bool frame_mode = display_modes_real() && find_frame_mode(&mode);
   window = SDL_CreateWindow(title, bounds.x, bounds.y, frame_mode ? width : bounds.w,
-                            frame_mode ? height : bounds.h, SDL_WINDOW_HIDDEN);
+                            frame_mode ? height : bounds.h,
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) return display_failure();
   set_window_icon(window);
   if (!go_full_screen(frame_mode ? &mode : nullptr)) return display_failure();
@@ -155,6 +157,10 @@ void present_frame(bool vsync) {
 }  // namespace
 
 int32_t display_present(const uint32_t* frame) {
+  // The frame's sound first, as the capture renders it: Escape in this
+  // frame's events runs the exit sequence from inside the pump. A hidden
+  // show runs unpaced; the output renders the music itself meanwhile.
+  if (has_focus && !minimised) audio_sdl_frame();
   pump_events(window_proc);
   // A Wayland compositor shows a window, and gives it the focus, only once
   // it has a picture: the first frame is shown unasked.

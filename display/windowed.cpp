@@ -11,6 +11,7 @@
 #include "display/system_menu.h"
 #include "display/zoom_geometry.h"
 #include "display/zoom_menu.h"
+#include "music/audio_sdl.h"
 
 namespace {
 
@@ -100,10 +101,19 @@ SDL_Rect whole_area(int width, int height) { return SDL_Rect{0, 0, width, height
 void draw_menu_on_surface(SDL_Surface* surface) { zoom_menu_draw(surface, 0, 0); }
 
 // The card's picture gets the open menu drawn on a surface of the menu's own
-// size, copied over it.
+// size, copied over it. The menu lies in the window's coordinates, as the
+// pointer does; on a high-density output the card draws in pixels, more of
+// them, and the copy is scaled by as much.
 void draw_menu_with_card(SDL_Renderer* renderer) {
   const SDL_Rect place = zoom_menu_rect();
   if (SDL_RectEmpty(&place)) return;
+  int window_w = 0, window_h = 0, pixels_w = 0, pixels_h = 0;
+  SDL_GetWindowSize(window, &window_w, &window_h);
+  if (window_w <= 0 || window_h <= 0 ||
+      SDL_GetRendererOutputSize(renderer, &pixels_w, &pixels_h) != 0)
+    return;
+  const SDL_Rect to{place.x * pixels_w / window_w, place.y * pixels_h / window_h,
+                    place.w * pixels_w / window_w, place.h * pixels_h / window_h};
   SDL_Surface* menu =
       SDL_CreateRGBSurfaceWithFormat(0, place.w, place.h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (menu == nullptr) return;
@@ -111,7 +121,7 @@ void draw_menu_with_card(SDL_Renderer* renderer) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, menu);
   SDL_FreeSurface(menu);
   if (texture == nullptr) return;
-  SDL_RenderCopy(renderer, texture, nullptr, &place);
+  SDL_RenderCopy(renderer, texture, nullptr, &to);
   SDL_DestroyTexture(texture);
 }
 
@@ -182,9 +192,9 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   if (!sdl_video_start(title)) return display_failure();
   SDL_Rect screen{0, 0, width, height};
   SDL_GetDisplayUsableBounds(0, &screen);
-  window =
-      SDL_CreateWindow(title, screen.x + ((screen.w - width) >> 1),
-                       screen.y + ((screen.h - height) >> 1), width, height, SDL_WINDOW_RESIZABLE);
+  window = SDL_CreateWindow(title, screen.x + ((screen.w - width) >> 1),
+                            screen.y + ((screen.h - height) >> 1), width, height,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) return display_failure();
   set_window_icon(window);
   arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -206,6 +216,9 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
 }
 
 int32_t display_present(const uint32_t* frame) {
+  // The frame's sound first, as the capture renders it: Escape in this
+  // frame's events runs the exit sequence from inside the pump.
+  audio_sdl_frame();
   pump_events(window_proc);
   if (!convert_into_picture(picture, frame)) return drop_frame();
   present_paced(present_frame);

@@ -1,6 +1,13 @@
-// The audio layer on SDL's default output device. SDL renders on its own
-// thread through fill_output; every change to the player is made under
-// player_mutex, from whichever thread.
+// The audio layer on SDL's default output device. The sound is rendered in
+// the capture's blocks: 735 sample frames (1/60 s) for each shown frame,
+// rendered by the show's thread when the presenter shows the frame
+// (audio_sdl_frame), after that frame's changes to the music, into a queue
+// that SDL's callback plays from. The live output thus plays the capture's
+// samples, block for block. Where the queue runs dry (the output runs ahead
+// of the show) the callback renders the next blocks itself; where it holds
+// enough (the show runs ahead) the show skips a block: either way the music
+// goes on without a gap or a jump, only a block earlier or later against the
+// picture. Every change to the player is made under player_mutex.
 //
 // A lost output (a sound server that stops, a device unplugged) does not stop
 // the show: a watcher thread of this layer notices SDL's report, closes the
@@ -8,14 +15,19 @@
 // show's thread nor its frames ever wait on the sound system. When an output
 // comes back, the music moves on by the time it was silent before it plays:
 // it comes back in step with the show, not where it stopped.
+#include "music/audio_sdl.h"
+
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
 #include "music/audio_layer.h"
+#include "music/capture_audio.h"
 #include "music/module_player.h"
 
 #ifndef QVX_SDL_EXPECTED_MAJOR
@@ -25,13 +37,26 @@
 namespace {
 
 constexpr int32_t buffer_frames = 1024;       // about 23 ms a callback
-constexpr int32_t fade_wait_ms = 200;         // longest wait for the closing ramp
+constexpr int32_t fade_wait_ms = 300;         // longest wait for the queue and the closing ramp
 constexpr int32_t watch_interval_ms = 100;    // how often the watcher looks at the output
 constexpr int32_t reopen_interval_ms = 1000;  // between attempts to open a lost output
+constexpr int32_t block_frames = capture_frame_samples;  // one shown frame's sound
+// The queue: the show stops adding blocks at this many (133 ms), which only a
+// show running ahead of the output reaches.
+constexpr int32_t queue_blocks = 8;
+constexpr int32_t most_margin_blocks = 4;
+constexpr int32_t queue_frames = queue_blocks * block_frames + 4 * buffer_frames;
 
 SDL_AudioDeviceID device = 0;  // 0: no device open
 bool audio_started = false;    // SDL's audio subsystem is initialised
-std::mutex player_mutex;       // guards the player
+std::mutex player_mutex;       // guards the player and the queue
+
+// Rendered sample frames not yet played, a ring of interleaved stereo
+// samples; under player_mutex.
+int16_t queue[2 * queue_frames];
+int32_t queue_start = 0;    // sample frame the output plays next
+int32_t queue_length = 0;   // sample frames waiting
+int32_t margin_blocks = 1;  // blocks rendered ahead when the queue runs dry
 
 // The watcher runs from audio_start to audio_release; while it runs, only it
 // touches `device` and `audio_started`.
@@ -40,12 +65,38 @@ std::mutex watcher_mutex;
 std::condition_variable watcher_wake;
 bool watcher_stop = false;  // under watcher_mutex
 
-// Scratch for the sample frames skipped after a loss.
-int16_t skipped[buffer_frames * 2];
+// One block: rendered here, then copied into the queue or dropped.
+int16_t block[2 * block_frames];
+
+// Renders the next block onto the end of the queue; under player_mutex.
+void queue_block() {
+  player_render(block, block_frames);
+  for (int32_t i = 0; i < block_frames; ++i) {
+    const int32_t at = (queue_start + queue_length + i) % queue_frames;
+    queue[2 * at] = block[2 * i];
+    queue[2 * at + 1] = block[2 * i + 1];
+  }
+  queue_length += block_frames;
+}
 
 void SDLCALL fill_output(void*, Uint8* stream, int length) {
   std::lock_guard<std::mutex> hold(player_mutex);
-  player_render(reinterpret_cast<int16_t*>(stream), length / 4);
+  int16_t* out = reinterpret_cast<int16_t*>(stream);
+  const int32_t frames = std::min(length / 4, 2 * buffer_frames);
+  // Run dry: the output is ahead of the show (a frame came late). The next
+  // blocks are rendered here, and a margin more, so that the show's next
+  // frames find blocks waiting; each time this happens the margin grows by a
+  // block, up to the most a late frame should need.
+  if (queue_length < frames) {
+    while (queue_length < frames + margin_blocks * block_frames) queue_block();
+    margin_blocks = std::min(margin_blocks + 1, most_margin_blocks);
+  }
+  for (int32_t i = 0; i < frames; ++i) {
+    out[2 * i] = queue[2 * queue_start];
+    out[2 * i + 1] = queue[2 * queue_start + 1];
+    queue_start = (queue_start + 1) % queue_frames;
+  }
+  queue_length -= frames;
 }
 
 // Starts SDL's audio and opens the default output, paused; 0 on failure.
@@ -73,14 +124,13 @@ void close_output() {
   audio_started = false;
 }
 
-// Moves the music on by `ms` milliseconds, a buffer at a time.
+// Moves the music on by `ms` milliseconds, a block at a time, past what
+// waited in the queue when the output was lost.
 void skip_music(uint64_t ms) {
-  for (uint64_t left = ms * output_rate / 1000; left > 0;) {
-    const int32_t frames = left < buffer_frames ? static_cast<int32_t>(left) : buffer_frames;
-    std::lock_guard<std::mutex> hold(player_mutex);
-    player_render(skipped, frames);
-    left -= static_cast<uint64_t>(frames);
-  }
+  std::lock_guard<std::mutex> hold(player_mutex);
+  queue_length = 0;
+  for (uint64_t left = ms * output_rate / 1000; left >= block_frames; left -= block_frames)
+    player_render(block, block_frames);
 }
 
 void watch_output() {
@@ -144,6 +194,12 @@ bool audio_load_module(const uint8_t* data, size_t size) {
 
 void audio_start() {
   if (device == 0 || watcher.joinable()) return;
+  {
+    std::lock_guard<std::mutex> hold(player_mutex);
+    queue_start = 0;
+    queue_length = 0;
+    margin_blocks = 1;
+  }
   SDL_PauseAudioDevice(device, 0);
   watcher_stop = false;
   watcher = std::thread(watch_output);
@@ -157,6 +213,11 @@ void audio_play() {
 void audio_set_volume(int32_t volume) {
   std::lock_guard<std::mutex> hold(player_mutex);
   player_set_volume(volume);
+}
+
+void audio_sdl_frame() {
+  std::lock_guard<std::mutex> hold(player_mutex);
+  if (queue_length < queue_blocks * block_frames) queue_block();
 }
 
 void audio_release() {

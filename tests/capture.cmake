@@ -32,3 +32,9 @@ if(NOT QVX_SANITIZE)
   add_dependencies(capture_video_test intro-capture data_file)
   gtest_discover_tests(capture_video_test PROPERTIES TIMEOUT 300)
 endif()
+
+# The progress line in a 40-column tmux pane, and Ctrl-C on it.
+add_test(NAME capture_progress_terminal
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/capture_terminal.sh $<TARGET_FILE:intro-capture>
+                 ${CMAKE_BINARY_DIR}/data.qvx)
+set_tests_properties(capture_progress_terminal PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77)

@@ -73,3 +73,18 @@ if(TARGET intro-windowed)
                    $<TARGET_FILE:intro-capture>)
   set_tests_properties(music_sound_server PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 endif()
+
+# The live sound, sample for sample the capture's: the windowed program
+# through SDL's disk driver into a pipe read at a sound card's pace, over
+# the fade-in, a minute of music and the exit sequence (80 s).
+if(TARGET intro-windowed)
+  add_test(NAME music_live_equals_capture
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/music_live_capture.sh
+                   $<TARGET_FILE:intro-windowed> $<TARGET_FILE:intro-capture>
+                   ${CMAKE_BINARY_DIR}/data.qvx)
+  set_tests_properties(music_live_equals_capture PROPERTIES TIMEOUT 240)
+  # Under the sanitizers (the queue's code watched), ten seconds of music.
+  if(QVX_SANITIZE)
+    set_tests_properties(music_live_equals_capture PROPERTIES ENVIRONMENT QVX_LIVE_MUSIC_SECONDS=10)
+  endif()
+endif()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,19 @@ struct Capture {
 
   bool has_frame(int64_t n) const { return file_exists(capture_frame_path(dir, n)); }
   std::vector<uint32_t> frame(int64_t n) const { return read_capture_frame(dir, n); }
+  // How many calls the run made: its sound holds 735 sample frames of four
+  // bytes for each, after the 44-byte header (runs made with `with_sound`).
+  int64_t calls() const {
+    return (static_cast<int64_t>(std::filesystem::file_size(dir + "/run.wav")) - 44) / (735 * 4);
+  }
 };
+
+// The capture refuses frames past the run's end, so a run's length is read
+// from its sound instead.
+std::vector<std::string> with_sound(std::vector<std::string> options) {
+  options.insert(options.end(), {"--wav", "run.wav"});
+  return options;
+}
 
 Capture capture(const std::vector<std::string>& options,
                 const std::vector<uint8_t>& pack = fixture_pack()) {
@@ -102,7 +115,7 @@ TEST(Timeline, OpeningBandsOpenFromTheMiddle) {
 
 TEST(Timeline, ExitBandsCloseAndTheLastFrameStaysForTheVolumeFade) {
   constexpr int64_t escape = 400;
-  Capture c = capture({"--escape-at", "400", "--frames", "399-401,521-523,600-701"});
+  Capture c = capture(with_sound({"--escape-at", "400", "--frames", "399-401,521-523,600-700"}));
   ASSERT_EQ(c.result.status, 0) << c.result.errors;
   EXPECT_TRUE(c.has_frame(399));
   EXPECT_FALSE(c.has_frame(escape)) << "the call that delivers Escape shows no frame";
@@ -117,7 +130,7 @@ TEST(Timeline, ExitBandsCloseAndTheLastFrameStaysForTheVolumeFade) {
   std::vector<uint32_t> last_drawn = c.frame(escape + 200);
   for (int64_t n = escape + 201; n <= escape + 300; ++n)
     ASSERT_EQ(c.frame(n), last_drawn) << "still frame " << n;
-  EXPECT_FALSE(c.has_frame(escape + 301));
+  EXPECT_EQ(c.calls(), escape + 300);
 }
 
 TEST(Timeline, SecondExitFrameCoversRowsZeroAndTheBottomTwo) {
@@ -131,34 +144,36 @@ TEST(Timeline, SecondExitFrameCoversRowsZeroAndTheBottomTwo) {
 TEST(Timeline, EscapeInEveryPhaseRunsTheWholeExitSequence) {
   for (int64_t escape : {1, 100, 256, 280, 316, 900}) {
     std::string last = std::to_string(escape + 300);
-    Capture c = capture({"--escape-at", std::to_string(escape), "--frames",
-                         std::to_string(escape + 200) + "-" + std::to_string(escape + 301)});
+    Capture c = capture(with_sound({"--escape-at", std::to_string(escape), "--frames",
+                                    std::to_string(escape + 200) + "-" + last}));
     ASSERT_EQ(c.result.status, 0) << "escape at " << escape << ": " << c.result.errors;
     EXPECT_TRUE(c.has_frame(escape + 300)) << "escape at " << escape;
-    EXPECT_FALSE(c.has_frame(escape + 301)) << "escape at " << escape;
+    EXPECT_EQ(c.calls(), escape + 300) << "escape at " << escape;
     EXPECT_EQ(band_rows(c.frame(escape + 200), fixture_closing_pixel), std::string(height, 'P'));
   }
 }
 
 TEST(Timeline, SecondEscapeDuringTheExitIsIgnored) {
-  Capture c = capture(
-      {"--escape-at", "100", "--escape-at", "150", "--escape-at", "350", "--frames", "400-451"});
+  Capture c = capture(with_sound(
+      {"--escape-at", "100", "--escape-at", "150", "--escape-at", "350", "--frames", "400"}));
   ASSERT_EQ(c.result.status, 0) << c.result.errors;
   EXPECT_TRUE(c.has_frame(400));
-  EXPECT_FALSE(c.has_frame(401));
+  EXPECT_EQ(c.calls(), 400);
 }
 
 TEST(Timeline, CloseEndsAtOnceAlsoDuringTheExit) {
-  Capture during_exit = capture({"--escape-at", "100", "--close-at", "150", "--frames", "149-151"});
+  Capture during_exit =
+      capture(with_sound({"--escape-at", "100", "--close-at", "150", "--frames", "149-150"}));
   EXPECT_EQ(during_exit.result.status, 0) << during_exit.result.errors;
   EXPECT_TRUE(during_exit.has_frame(149));
   EXPECT_FALSE(during_exit.has_frame(150));
-  EXPECT_FALSE(during_exit.has_frame(151));
+  EXPECT_EQ(during_exit.calls(), 150);
 
-  Capture in_main_loop = capture({"--close-at", "500", "--frames", "499-501"});
+  Capture in_main_loop = capture(with_sound({"--close-at", "500", "--frames", "499-500"}));
   EXPECT_EQ(in_main_loop.result.status, 0) << in_main_loop.result.errors;
   EXPECT_TRUE(in_main_loop.has_frame(499));
   EXPECT_FALSE(in_main_loop.has_frame(500));
+  EXPECT_EQ(in_main_loop.calls(), 500);
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ def invitation_html(pages):
             out.append('<h2>%s</h2>' % html.escape(heading.group(1)))
             runs = runs[1:]
         for rows in runs:
-            out.append('<p>%s</p>' % '<br>\n'.join(marked(row) for row in rows))
+            out.append('<p>%s</p>' % '<br>'.join(marked(row) for row in rows))
         out.append('</section>')
         parts.append('\n'.join(out))
     return '\n'.join(parts)

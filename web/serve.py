@@ -16,6 +16,8 @@ import functools
 import http.server
 import os
 import sys
+import threading
+import time
 import urllib.parse
 
 TYPES = {
@@ -25,6 +27,7 @@ TYPES = {
     '.wasm': 'application/wasm',
     '.qvx': 'application/octet-stream',
     '.png': 'image/png',
+    '.webp': 'image/webp',
     '.svg': 'image/svg+xml',
     '.txt': 'text/plain; charset=utf-8',
     '.json': 'application/json',
@@ -33,6 +36,7 @@ TYPES = {
 # The best first.
 ENCODINGS = (('br', '.br'), ('gzip', '.gz'))
 YEAR = 365 * 24 * 3600
+CHUNK = 16384  # bytes written at a time on a slow link
 
 
 def accepted(header):
@@ -47,12 +51,34 @@ def accepted(header):
     return codings
 
 
+class Link:
+    """A slow network, for trying the page as a phone gets it: every answer
+    waits `latency` seconds, and all of them share `rate` bytes a second."""
+
+    def __init__(self, rate, latency):
+        self.rate, self.latency = rate, latency
+        self.lock = threading.Lock()
+        self.free_at = 0.0  # when the link has sent what it was given
+
+    def send(self, out, body):
+        time.sleep(self.latency)
+        for at in range(0, len(body), CHUNK):
+            chunk = body[at:at + CHUNK]
+            with self.lock:
+                self.free_at = max(self.free_at, time.monotonic()) + len(chunk) / self.rate
+                due = self.free_at
+            time.sleep(max(0.0, due - time.monotonic()))
+            out.write(chunk)
+
+
 class QvxHandler(http.server.BaseHTTPRequestHandler):
     """GET and HEAD of the files in `directory`, nothing else."""
+    protocol_version = 'HTTP/1.1'  # connections kept for the next request
 
-    def __init__(self, *args, directory, quiet=False, **kwargs):
+    def __init__(self, *args, directory, quiet=False, link=None, **kwargs):
         self.directory = os.path.realpath(directory)
         self.quiet = quiet
+        self.link = link
         super().__init__(*args, **kwargs)
 
     def log_message(self, *args):
@@ -102,8 +128,12 @@ class QvxHandler(http.server.BaseHTTPRequestHandler):
         self.send_header('Content-Length', str(len(body)))
         self.end_headers()
         if with_body:
+            self.server.sent_bytes = getattr(self.server, 'sent_bytes', 0) + len(body)
             try:
-                self.wfile.write(body)
+                if self.link:
+                    self.link.send(self.wfile, body)
+                else:
+                    self.wfile.write(body)
             except (BrokenPipeError, ConnectionResetError):
                 pass  # the browser no longer wanted it (a new page, a cancelled download)
 
@@ -117,8 +147,10 @@ class QvxHandler(http.server.BaseHTTPRequestHandler):
             return False
 
 
-def server(folder, port=0, address='127.0.0.1', quiet=False):
-    handler = functools.partial(QvxHandler, directory=folder, quiet=quiet)
+def server(folder, port=0, address='127.0.0.1', quiet=False, kbit=None, latency_ms=0):
+    """The server; with kbit, over a slow network of that many kbit/s."""
+    link = Link(kbit * 1000 / 8, latency_ms / 1000) if kbit else None
+    handler = functools.partial(QvxHandler, directory=folder, quiet=quiet, link=link)
     return http.server.ThreadingHTTPServer((address, port), handler)
 
 

@@ -15,14 +15,23 @@ constexpr int32_t frame_sample_frames = output_rate / 60;  // 735 for each shown
 constexpr int32_t tail_frames = 1024;
 
 int16_t block[2 * (frame_sample_frames > block_frames ? frame_sample_frames : block_frames)];
+// The top-up, handed over in one piece and only once there is room for about
+// two frames' sound: each hand-over is a message to the audio thread, which
+// costs the page's main thread more than the samples do.
+constexpr int32_t feed_frames = 8192;
+constexpr int32_t feed_least = 1536;
+int16_t feed[2 * feed_frames];
 
 }  // namespace
 
 void web_audio_feed() {
-  for (int32_t room = page_audio_room(); room >= block_frames; room -= block_frames) {
-    player_render(block, block_frames);
-    page_audio_push(block, block_frames);
-  }
+  int32_t room = page_audio_room();
+  if (room < feed_least) return;
+  if (room > feed_frames) room = feed_frames;
+  int32_t filled = 0;
+  for (; filled + block_frames <= room; filled += block_frames)
+    player_render(feed + 2 * filled, block_frames);
+  if (filled > 0) page_audio_push(feed, filled);
 }
 
 void web_audio_capture_frame() {

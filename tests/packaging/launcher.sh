@@ -55,7 +55,14 @@ win_start_wm
 start_show() {
   local expected=$1
   shift
-  win_run / launcher "$launcher" "$@"
+  start_command "$expected" "$launcher" "$@"
+}
+
+# The same for any command that ends in the launcher.
+start_command() {
+  local expected=$1
+  shift
+  win_run / launcher "$@"
   win_find_window "$title" 20
   [ "$(readlink "/proc/$WIN_PID/exe")" = "$(readlink -f "$programs/$expected")" ] ||
     win_fail "qvx-iv $*: runs $(readlink "/proc/$WIN_PID/exe"), not $expected"
@@ -111,6 +118,24 @@ start_show intro-windowed --no-sound
 tr '\0' '\n' <"/proc/$WIN_PID/environ" | grep -qx SDL_AUDIODRIVER=dummy ||
   win_fail "--no-sound: the program's sound driver is not SDL's dummy"
 close_show --no-sound
+
+# The desktop entries' "Play without sound" action, run as a menu runs it:
+# its Exec line split into words, the first found on the PATH, on the same
+# machine without a sound output.
+for entry in party.qvx.Invitation party.qvx.Invitation.Fullscreen; do
+  file=$prefix/$datadir/applications/$entry.desktop
+  grep -qx "Actions=NoSound;" "$file" || win_fail "$entry has no NoSound action"
+  action=$(sed -n '/^\[Desktop Action NoSound\]/,/^\[/p' "$file")
+  grep -qx "Name=Play without sound" <<<"$action" || win_fail "$entry: the action's name: $action"
+  exec_line=$(sed -n 's/^Exec=//p' <<<"$action")
+  read -r -a words <<<"$exec_line"
+  expected=intro-windowed
+  [ "$entry" = party.qvx.Invitation ] || expected=intro-fullscreen
+  start_command "$expected" env PATH="$prefix/$bindir:$PATH" "${words[@]}"
+  tr '\0' '\n' <"/proc/$WIN_PID/environ" | grep -qx SDL_AUDIODRIVER=dummy ||
+    win_fail "$entry's action: the program's sound driver is not SDL's dummy"
+  close_show "($entry: $exec_line)"
+done
 
 # The tree moved elsewhere still runs, also through a symbolic link to the
 # launcher: nothing points back to the prefix.

@@ -22,14 +22,16 @@ import serve as site_server  # noqa: E402  the site's own server (./build.sh ser
 
 
 @contextlib.contextmanager
-def serve(folder):
-    """Serves folder on 127.0.0.1 at a free port, as ./build.sh serve does;
-    yields the base URL."""
-    server = site_server.server(folder, quiet=True)
+def serve(folder, kbit=None, latency_ms=0):
+    """Serves folder on 127.0.0.1 at a free port, as ./build.sh serve does
+    (with kbit, as over a slow network of that many kbit/s); yields the base
+    URL."""
+    server = site_server.server(folder, quiet=True, kbit=kbit, latency_ms=latency_ms)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
         yield 'http://127.0.0.1:%d/' % server.server_address[1]
+        serve.sent_bytes = getattr(server, 'sent_bytes', 0)  # the bodies it sent, for the benchmark
     finally:
         server.shutdown()
         server.server_close()
@@ -130,14 +132,10 @@ class Browser:
                   deviceScaleFactor=3, mobile=True)
         self.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
 
-    def throttle(self, cpu=1, kbit=None, latency_ms=0):
-        """CPU throttling (a multiple) and a slow network (kbit/s down and up)."""
+    def throttle(self, cpu):
+        """CPU throttling of the page, a multiple. (A slow network is the
+        server's: the browser's own throttling leaves workers out.)"""
         self.call('Emulation.setCPUThrottlingRate', rate=cpu)
-        if kbit is not None:
-            self.call('Network.enable')
-            self.call('Network.setCacheDisabled', cacheDisabled=True)
-            self.call('Network.emulateNetworkConditions', offline=False, latency=latency_ms,
-                      downloadThroughput=kbit * 1000 / 8, uploadThroughput=kbit * 1000 / 8)
 
     def hide(self, hidden):
         """Hides the page behind another tab, or shows it again."""

@@ -8,6 +8,13 @@
 //                                      screens
 //   window-tool rows PNG title|closing prints how many rows of a 640 x 480 screen
 //                                      are exactly that picture's rows
+//   window-tool box PNG RRGGBB         prints "X Y W H", the box around every
+//                                      pixel of another colour (windows on a
+//                                      plain background); status 1 when none
+//   window-tool corner PNG             prints "X Y", where the closing picture's
+//                                      top-left pixel shows, scaled or not;
+//                                      status 1 when it does not
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -213,6 +220,46 @@ int picture_rows(const char* path, uint32_t (*pixel)(int32_t, int32_t)) {
   return 0;
 }
 
+// The box around the pixels whose colour is not `background`.
+int other_colour_box(const char* path, const char* background) {
+  std::vector<uint32_t> screen;
+  int32_t w = 0, h = 0;
+  if (!read_screen(path, screen, w, h)) return 2;
+  const uint32_t plain = static_cast<uint32_t>(std::strtoul(background, nullptr, 16));
+  int32_t left = w, top = h, right = -1, bottom = -1;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      if ((screen[static_cast<size_t>(y) * w + x] & 0xFFFFFF) == plain) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  if (right < 0) return 1;
+  std::printf("%d %d %d %d\n", left, top, right - left + 1, bottom - top + 1);
+  return 0;
+}
+
+// The closing picture's top-left colour shows in it only every 256 pixels
+// right and down from the corner: where the corner is on the screen, the
+// leftmost and the topmost pixel of that colour give it, at any scale.
+int closing_corner(const char* path) {
+  std::vector<uint32_t> screen;
+  int32_t w = 0, h = 0;
+  if (!read_screen(path, screen, w, h)) return 2;
+  const uint32_t corner = closing_pixel(0, 0);
+  int32_t left = w, top = h;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      if ((screen[static_cast<size_t>(y) * w + x] & 0xFFFFFF) == corner) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+      }
+  if (top == h) return 1;
+  std::printf("%d %d\n", left, top);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,7 +270,10 @@ int main(int argc, char** argv) {
     return picture_rows(argv[2], title_pixel);
   if (command == "rows" && argc == 4 && std::strcmp(argv[3], "closing") == 0)
     return picture_rows(argv[2], closing_pixel);
+  if (command == "box" && argc == 4) return other_colour_box(argv[2], argv[3]);
+  if (command == "corner" && argc == 3) return closing_corner(argv[2]);
   std::fprintf(stderr,
-               "usage: window-tool data FILE | closing PNG DEPTH | rows PNG title|closing\n");
+               "usage: window-tool data FILE | closing PNG DEPTH | rows PNG title|closing"
+               " | box PNG RRGGBB | corner PNG\n");
   return 2;
 }

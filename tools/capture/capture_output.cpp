@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tools/capture/capture_progress.h"
 #include "tools/capture/replace_file.h"
 
 namespace {
@@ -35,6 +36,7 @@ Pending* find(const std::string& path) {
 void on_stop_signal(int signal_number) {
   for (Pending& p : pending)
     if (p.used) unlink(p.temp);
+  progress_stopped();
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tools/capture/capture_output.h"
+#include "tools/capture/capture_progress.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ BOOL WINAPI on_console_stop(DWORD) {
   _fcloseall();
   pending_lock.lock();  // held to the end: nothing new is begun meanwhile
   remove_pending();
+  progress_stopped();
   // Ends at once, as Ctrl-C would: no exit handlers run on this thread.
   TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
   return TRUE;
@@ -156,4 +158,20 @@ bool output_make_folder(const std::string& dir, std::string& error) {
     return false;
   }
   return true;
+}
+
+std::string output_refusal(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return "";
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "it is a folder" : "";
+}
+
+bool output_same_file(const std::string& a, const std::string& b) {
+  // Full names, compared without regard to case as the file system does.
+  char full_a[MAX_PATH];
+  char full_b[MAX_PATH];
+  if (GetFullPathNameA(a.c_str(), MAX_PATH, full_a, nullptr) == 0 ||
+      GetFullPathNameA(b.c_str(), MAX_PATH, full_b, nullptr) == 0)
+    return a == b;
+  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, full_a, -1, full_b, -1) == CSTR_EQUAL;
 }

@@ -44,6 +44,7 @@ void write_frame(int64_t n, const uint32_t* frame) {
     fail_writing(path);
   }
   if (!output_commit(path)) fail_writing(path);
+  progress_frame_kept();
 }
 
 // What the closing line says of the video: its size and length.

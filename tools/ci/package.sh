@@ -5,7 +5,11 @@
 # entries, metainfo and man page checked where they landed; qvx-iv run from /
 # under Xvfb, showing the title exactly as the installed capture command
 # draws it; qvx-iv-capture run from / into a folder that does not exist yet;
-# then removed, leaving none of its files behind.
+# then removed, leaving none of its files behind. Every installed program
+# is checked with hardening-check (Debian's hardening flags: PIE, stack
+# protector, fortified functions, read-only relocations, bind-now), and the
+# hardened capture's frames, sound and data.qvx are compared byte for byte
+# with the test build's ($QVX_BUILD_DIR, when it is there).
 #   tools/ci/package.sh
 cd "$(dirname "$0")/../.."
 source tests/window/lib.sh
@@ -14,7 +18,7 @@ title=$WIN_TITLE
 app=party.qvx.Invitation
 
 missing=()
-for p in lintian desktop-file-utils appstream man-db imagemagick xvfb x11-utils xdotool; do
+for p in lintian devscripts desktop-file-utils appstream man-db imagemagick xvfb x11-utils xdotool; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
@@ -49,6 +53,32 @@ fi
 desktop-file-validate /usr/share/applications/$app.desktop /usr/share/applications/$app.Fullscreen.desktop ||
   win_fail "desktop-file-validate"
 appstreamcli validate --no-net /usr/share/metainfo/$app.metainfo.xml || win_fail "appstreamcli validate"
+
+# Every program in the package is hardened. (Control-flow protection is not
+# among Debian 12's hardening flags; the stack-clash check only reports.)
+programs=()
+while read -r path; do
+  [ -f "$path" ] && [ ! -L "$path" ] && file -b "$path" | grep -q "^ELF" && programs+=("$path")
+done <"$WIN_TMP/files"
+[ "${#programs[@]}" = 3 ] || win_fail "not three programs in the package: ${programs[*]}"
+hardening-check --nocfprotection "${programs[@]}" || win_fail "hardening-check"
+
+# The hardened programs compute what the test build's do, byte for byte.
+test_build=$repo/${QVX_BUILD_DIR:-build}
+if [ -x "$test_build/intro-capture" ]; then
+  cmp "$test_build/data.qvx" /usr/share/qvx-iv/data.qvx || win_fail "the package's data.qvx differs"
+  for build in test package; do
+    mkdir "$WIN_TMP/$build"
+    capture=/usr/bin/qvx-iv-capture
+    [ "$build" = test ] && capture=$test_build/intro-capture
+    (cd "$WIN_TMP/$build" && "$capture" --data /usr/share/qvx-iv/data.qvx \
+      --frames 1,300,1000,7900 --wav show.wav --quiet) || win_fail "$capture --frames --wav"
+  done
+  diff -r "$WIN_TMP/test" "$WIN_TMP/package" || win_fail "the hardened capture's files differ"
+  echo "the hardened capture's frames 1, 300, 1000, 7900 and its sound equal the test build's"
+else
+  echo "no test build in $test_build: the hardened capture's output is not compared"
+fi
 
 # Everything from /, where there is no data file.
 cd /

@@ -1,5 +1,5 @@
 // The page's sound output: plays the sample blocks the main thread posts
-// (interleaved stereo, 44100 Hz), silence when none is waiting. It reports
+// (interleaved 16-bit stereo, 44100 Hz), silence when none is waiting. It reports
 // the sample frames played and the loudest sample since its last report.
 class QvxOutput extends AudioWorkletProcessor {
   constructor() {
@@ -22,8 +22,8 @@ class QvxOutput extends AudioWorkletProcessor {
         right[i] = 0;
         continue;
       }
-      left[i] = block[this.offset];
-      right[i] = block[this.offset + 1];
+      left[i] = block[this.offset] / 32768;
+      right[i] = block[this.offset + 1] / 32768;
       this.peak = Math.max(this.peak, Math.abs(left[i]), Math.abs(right[i]));
       this.offset += 2;
       this.played += 1;

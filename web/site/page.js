@@ -45,10 +45,11 @@ const messages = {
 const touchScreen = matchMedia('(pointer: coarse)').matches;
 startNotice.textContent = touchScreen ? 'tap to start' : 'click to start';
 
-// Sample frames handed to the output ahead of what it played (about 70 ms):
-// enough to ride over a late animation frame, short enough that the volume
-// steps of the exit sequence follow the pictures closely.
-const lookAhead = 3072;
+// Sample frames handed to the output ahead of what it played (about 93 ms;
+// the program tops it up when 1536 are free, so at least 58 ms are always
+// waiting): enough to ride over a late animation frame, short enough that the
+// volume steps of the exit sequence follow the pictures closely.
+const lookAhead = 4096;
 const halfFrameMs = 1000 / 120;
 // Controls fade after this long without a touch or a move of the mouse.
 const controlsIdleMs = 3000;
@@ -72,7 +73,6 @@ let soundReady = null;   // the sound output's opening, begun by the start gestu
 let wanted = false;      // a start gesture was given (perhaps while loading)
 let started = false;     // the show runs, or ran
 let running = false;     // the show runs and has not ended
-let pendingStart = null; // the program's wake-up while it waits for the start
 let escapes = 0;         // Escape key-downs and End taps the program has not taken yet
 let dataBytes = null;    // the data file, kept for a fresh start
 let picture = null;      // ImageData over the program's canvas pixels
@@ -99,38 +99,44 @@ function note(text) {
   noteBox.hidden = false;
 }
 
-// ---- Downloads: the program and the data file, with one progress bar.
+// ---- Downloads: the program and the data file, fetched and compiled in a
+// worker (loader.js) so that the page stays free while they arrive, with one
+// progress bar. The compiled program is kept for "Watch again"; a data file
+// that cannot be fetched is a missing one, which the program reports in its
+// own words.
 
-const loaded = { program: 0, data: 0 };
-function counted(body, key) {
-  return body.pipeThrough(new TransformStream({
-    transform(chunk, out) {
-      loaded[key] += chunk.byteLength;
-      qvxTest.loadedBytes = loaded.program + loaded.data;
-      progress.value = Math.min(qvxTest.loadedBytes, progress.max);
-      out.enqueue(chunk);
-    },
-  }));
-}
-
-// The program, compiled while it downloads; kept for "Watch again".
-function compileProgram() {
-  return fetch(programUrl).then((response) => {
-    if (!response.ok) throw new Error('qvx.wasm: HTTP ' + response.status);
-    const body = new Response(counted(response.body, 'program'),
-                              { headers: { 'Content-Type': 'application/wasm' } });
-    if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(body);
-    return body.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+function download() {
+  return new Promise((resolve, reject) => {
+    const worker = new Worker(files.loader || 'loader.js');
+    let module, bytes;
+    worker.onmessage = (event) => {
+      const message = event.data;
+      if (message.kind === 'progress') {
+        qvxTest.loadedBytes = message.bytes;
+        progress.value = Math.min(message.bytes, progress.max);
+        return;
+      }
+      if (message.kind === 'program-failed') {
+        console.warn('the program could not be loaded:', message.reason);
+        worker.terminate();
+        reject(new Error(message.reason));
+        return;
+      }
+      if (message.kind === 'program') module = message.module;
+      if (message.kind === 'data') bytes = message.bytes;
+      if (module !== undefined && bytes !== undefined) {
+        worker.terminate();
+        dataBytes = bytes === null ? null : new Uint8Array(bytes);
+        resolve(module);
+      }
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      reject(new Error('the loader could not run'));
+    };
+    worker.postMessage({ program: new URL(programUrl, location.href).href,
+                         data: new URL(dataUrl, location.href).href });
   });
-}
-
-// The data file; one that cannot be fetched is a missing one, which the
-// program reports in its own words.
-function fetchData() {
-  return fetch(dataUrl)
-    .then((response) => (response.ok ? new Response(counted(response.body, 'data')).arrayBuffer() : null))
-    .catch(() => null)
-    .then((buffer) => { dataBytes = buffer === null ? null : new Uint8Array(buffer); });
 }
 
 // ---- Sound.
@@ -184,17 +190,24 @@ function begin(wakeUp) {
   wakeUp();
 }
 
+// The program starts on the gesture, once both downloads are in: its
+// start-up (decoding the data file and the music) is a long piece of work
+// that a page still loading, or one only looked at, is spared.
+let downloaded = false;  // the program compiled and the data file fetched
+let launched = false;    // the program was started
+function launch() {
+  if (launched || !downloaded || !(wanted || testMode)) return;
+  launched = true;
+  run().catch(() => page.report(messages.damaged));
+}
+
 function gesture() {
-  if (wanted || testMode) return;
+  if (wanted || testMode || !messageBox.hidden) return;
   wanted = true;
   soundReady = openSound();
-  if (pendingStart !== null) {
-    const wakeUp = pendingStart;
-    pendingStart = null;
-    soundReady.then(() => begin(wakeUp));
-  } else {
-    loading.querySelector('label').textContent = 'loading the show: it starts when loaded';
-  }
+  startNotice.hidden = true;
+  if (!downloaded) loading.querySelector('label').textContent = 'loading the show: it starts when loaded';
+  launch();
 }
 
 // ---- Full screen; on a phone it turns the picture to landscape where the
@@ -328,15 +341,10 @@ const page = {
     qvxTest.presented += 1;
     if (qvxTest.firstFrameMs === null) qvxTest.firstFrameMs = performance.now();
   },
+  // The program runs only after the gesture (or in a test run).
   waitStart(wakeUp) {
-    loading.hidden = true;
-    if (wanted) {
-      soundReady.then(() => begin(wakeUp));
-      return;
-    }
-    pendingStart = wakeUp;
-    startNotice.hidden = false;
-    if (qvxTest.startNoticeMs === null) qvxTest.startNoticeMs = performance.now();
+    if (testMode) wakeUp();
+    else soundReady.then(() => begin(wakeUp));
   },
   waitFrame(deadline, wakeUp) {
     const now = performance.now();
@@ -383,8 +391,9 @@ const page = {
   },
   audioPush(block) {
     if (audio === null) return;
-    const samples = new Float32Array(block.length);
-    for (let i = 0; i < block.length; ++i) samples[i] = block[i] / 32768;
+    // A copy out of the program's memory, handed over whole; the audio
+    // thread scales it.
+    const samples = block.slice();
     audio.node.port.postMessage(samples, [samples.buffer]);
     audio.sent += block.length / 2;
   },
@@ -450,9 +459,16 @@ if (location.protocol === 'file:') {
   page.report(messages.damaged);
 } else {
   if (testMode) loading.hidden = true;
-  program = compileProgram();
-  program.catch(() => {});  // reported when the run needs it
-  Promise.all([program, fetchData()])
-    .then(run)
+  program = download();
+  program
+    .then(() => {
+      downloaded = true;
+      loading.hidden = true;
+      if (!wanted && !testMode) {
+        startNotice.hidden = false;
+        qvxTest.startNoticeMs = performance.now();
+      }
+      launch();
+    })
     .catch(() => page.report(messages.damaged));
 }

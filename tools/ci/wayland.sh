@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Both programs on a real Wayland compositor: installs weston, Xwayland and
+# the libdecor plugin that draws title bars (the package recommends it),
+# then runs the wayland_ tests of an existing test build for real (with
+# QVX_WAYLAND_REQUIRED set they fail instead of skipping): the windowed
+# program at zoom 1, 2 and 4 and the full-screen program, each with SDL's
+# Wayland driver and through Xwayland.
+#   tools/ci/wayland.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build_dir=${1:-${QVX_BUILD_DIR:-build}}
+
+packages=(weston xwayland libdecor-0-plugin-1-cairo xvfb xdotool imagemagick python3)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+QVX_WAYLAND_REQUIRED=1 ctest --test-dir "$build_dir" -R '^wayland_' --output-on-failure -j2
