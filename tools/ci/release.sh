@@ -141,6 +141,10 @@ for file in $(ls "$work/again/$name"); do
   cmp "$dist/$file" "$work/again/$name/$file" || fail "$file differs when it is made again"
   echo "$file: the same bytes"
 done
-[ "$(ls "$work/again/$name" | wc -l)" -ge 5 ] || fail "the packed files were not all made again"
+packed=("qvx-iv_${version}_amd64.deb" "$name-web.zip" "$name-source.tar.gz" "$name.txt")
+[ -f "$dist/$name-windows-x64.zip" ] && packed+=("$name-windows-x64.zip")
+for file in "${packed[@]}"; do
+  [ -f "$work/again/$name/$file" ] || fail "$file was not made again"
+done
 echo "== made again in $(($(date +%s) - start)) s"
 echo "ok"
