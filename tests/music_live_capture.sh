@@ -4,7 +4,8 @@
 # plays, 44100 sample frames a second by the clock, so the output keeps the
 # show's pace. The live sound, aligned at the music's first sample, must
 # equal the capture of a run with Escape on the frame where it landed live
-# (read from where the exit's volume steps begin), to its last frame. The
+# (read from where the exit's volume steps begin), to where the live sound
+# ends (the program may end with its last few blocks still queued). The
 # music before Escape must be exact in every run; the exit sequence only
 # where the show kept its pace through it, so a run whose exit differs is
 # made again, up to three times.
@@ -112,9 +113,20 @@ if escape < 257 + 50 * music_seconds:
 subprocess.run([capture, "--wav", "exit.wav", "--escape-at", str(escape), "--quiet"],
                cwd=folder, check=True)
 exit_run = samples(os.path.join(folder, "exit.wav"), 44)[2 * capture_start:]
+# The program ends with the exit sequence's last frame and closes the output
+# then: what is still queued for it (a few blocks and the output's buffer,
+# at the end of the volume's fade) is not played.
+missing = max(0, len(exit_run) - len(live_music)) // 2
+most_missing = 12 * block
+if missing > most_missing:
+    print("the live sound ends %d sample frames before the capture's (at most %d may be "
+          "left unplayed at the end)" % (missing, most_missing))
+    sys.exit(3)
+if missing:
+    print("the last %d sample frames (%.3f s) were still queued when the program ended"
+          % (missing, missing / 44100))
+exit_run = exit_run[:len(exit_run) - 2 * missing]
 compared = len(exit_run) // 2
-if len(live_music) < len(exit_run):
-    sys.exit("the live sound is shorter than the capture's")
 equal = first_difference(live_music[:len(exit_run)], exit_run)
 print("the capture with Escape at %d: %d sample frames (%.3f s) of music, equal for %.3f s"
       % (escape, compared, compared / 44100, equal / 44100))
@@ -134,6 +146,6 @@ for attempt in 1 2 3; do
   status=$?
   [ "$status" = 0 ] && { echo "ok (run $attempt)"; exit 0; }
   [ "$status" = 3 ] || win_fail "the live sound is not the capture's"
-  echo "run $attempt: the show lost its pace in the exit sequence; again"
+  echo "run $attempt: the show or its output lost its pace in the exit sequence; again"
 done
 win_fail "the exit sequence differed from the capture's in three runs"
