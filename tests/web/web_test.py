@@ -458,9 +458,11 @@ def test_damaged(site):
     failures = []
     work = tempfile.mkdtemp(prefix='qvx-web-')
     try:
+        # The site's own files, its folders (the notices) left out.
         for name in os.listdir(site):
-            if name != 'data.qvx':
-                shutil.copy(os.path.join(site, name), work)
+            path = os.path.join(site, name)
+            if name != 'data.qvx' and os.path.isfile(path):
+                shutil.copy(path, work)
         with serve(work) as base, Browser() as browser:
             # Every case fetches its files anew: the program's name stays.
             browser.call('Network.enable')
