@@ -511,12 +511,17 @@ def phone_rates(base, cpu):
         browser.wait_for('!document.getElementById("start").hidden', 120)
         browser.tap(195, 300)
         browser.wait_for('qvxTest.presented >= 400', 120)
-        n0, t0, b0, f0 = browser.evaluate(
-            '[qvxTest.presented, performance.now(), qvxTest.busyMs, qvxTest.busyFrames]')
+        # The browser's own animation frames that found a new picture on the
+        # canvas: what the visitor sees, beside what the show presented.
+        browser.evaluate('window.fresh = 0; let seen = -1; (function tick() {'
+                         ' if (qvxTest.presented !== seen) { fresh += 1; seen = qvxTest.presented; }'
+                         ' requestAnimationFrame(tick); })(); 0')
+        sample = '[qvxTest.presented, performance.now(), qvxTest.busyMs, qvxTest.busyFrames, fresh]'
+        n0, t0, b0, f0, p0 = browser.evaluate(sample)
         time.sleep(5)
-        n1, t1, b1, f1 = browser.evaluate(
-            '[qvxTest.presented, performance.now(), qvxTest.busyMs, qvxTest.busyFrames]')
-        return (n1 - n0) * 1000 / (t1 - t0), (b1 - b0) / max(1, f1 - f0)
+        n1, t1, b1, f1, p1 = browser.evaluate(sample)
+        return ((n1 - n0) * 1000 / (t1 - t0), (p1 - p0) * 1000 / (t1 - t0),
+                (b1 - b0) / max(1, f1 - f0))
 
 
 def slow_start(base):
@@ -604,9 +609,9 @@ def bench(site, capture):
     first, last = 1000, 4000
     with serve(site) as base:
         for cpu in (1, 4, 6):
-            rate, work = phone_rates(base, cpu)
-            print('phone, CPU throttled %dx: %.2f frames a second, a live frame\'s work %.2f ms'
-                  % (cpu, rate, work))
+            rate, painted, work = phone_rates(base, cpu)
+            print('phone, CPU throttled %dx: %.2f frames a second (%.2f painted with a new '
+                  'picture), a live frame\'s work %.2f ms' % (cpu, rate, painted, work))
     with serve(site, kbit=1600, latency_ms=150) as base:
         paint, ready = slow_start(base)
     print('phone at 1.6 Mbit/s: first paint %.0f ms, "tap to start" at %.0f ms, '
@@ -646,7 +651,7 @@ def bench(site, capture):
           % (first, last, min(wasm), min(native), min(wasm) / min(native)))
     total = [0, 0, 0]
     for name in sorted(os.listdir(site)):
-        if name.endswith(('.gz', '.br')):
+        if name.endswith(('.gz', '.br')) or os.path.isdir(os.path.join(site, name)):
             continue
         sizes = [os.path.getsize(os.path.join(site, name + suffix))
                  if os.path.exists(os.path.join(site, name + suffix)) else None
