@@ -21,7 +21,9 @@ list(APPEND OPENMPT_SOURCES
 add_library(openmpt STATIC ${OPENMPT_SOURCES})
 set_target_properties(openmpt PROPERTIES CXX_STANDARD 17)
 target_compile_definitions(openmpt PRIVATE LIBOPENMPT_BUILD)
-target_compile_options(openmpt PRIVATE -O2 -w)
+# Its source's folder would otherwise stay in the programs (the file names
+# it reports with), and two builds in other folders would differ.
+target_compile_options(openmpt PRIVATE -O2 -w -ffile-prefix-map=${OPENMPT_SOURCE_DIR}=libopenmpt)
 target_include_directories(openmpt PRIVATE
   ${OPENMPT_SOURCE_DIR} ${OPENMPT_SOURCE_DIR}/src ${OPENMPT_SOURCE_DIR}/common
   ${OPENMPT_SOURCE_DIR}/build/svn_version)

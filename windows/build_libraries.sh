@@ -43,7 +43,10 @@ mkdir -p "$work"
 configure() { # NAME SOURCE OPTIONS...
   local name=$1 src=$2
   shift 2
-  cmake -S "$src" -B "$work/$name" -DCMAKE_TOOLCHAIN_FILE="$root/windows/toolchain.cmake" \
+  # The file names the libraries report with are kept relative to the cache,
+  # so that the programs hold no folder of this machine's.
+  CFLAGS="-ffile-prefix-map=$cache_dir=qvx-iv" CXXFLAGS="-ffile-prefix-map=$cache_dir=qvx-iv" \
+    cmake -S "$src" -B "$work/$name" -DCMAKE_TOOLCHAIN_FILE="$root/windows/toolchain.cmake" \
     -DQVX_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release "$@" >&2
   cmake --build "$work/$name" -j"$jobs" >&2
   cmake --install "$work/$name" >&2

@@ -4,7 +4,8 @@
 # with the one version, and that version inside the package, its programs,
 # metainfo and manual pages and the page; each archive's list of files; the
 # release text holding every row of the invitation and naming every file; the
-# video's streams and length. Then the packed files (the package, the zips,
+# video's streams and length; no build folder inside the programs or the
+# page. Then the packed files (the package, the zips,
 # the source archive, the text) made a second time from the same builds,
 # which must give the same bytes.
 #   tools/ci/release.sh
@@ -101,6 +102,15 @@ if [ -f "$dist/$name-windows-x64.zip" ]; then
 fi
 unzip -p "$dist/$name-web.zip" "$name-web/index.html" |
   grep -qF "<meta name=\"version\" content=\"$version\">" || fail "the page's meta data is not $version"
+
+echo "== no folder of this machine's inside"
+# Two builds in other folders give the same bytes only when none of them is
+# written into a program or a page.
+mkdir -p "$work/unpacked"
+for zip in "$dist"/*.zip; do unzip -q "$zip" -d "$work/unpacked"; done
+cache=$(realpath -m "${QVX_CACHE_DIR:-$HOME/.cache/qvx-iv}")
+grep -rlaF -e "$(pwd)" -e "$cache" "$work/root" "$work/unpacked" &&
+  fail "these files hold the build's folder ($(pwd)) or the library cache ($cache)"
 
 echo "== the release text"
 text=$dist/$name.txt
