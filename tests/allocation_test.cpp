@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "display/headless_presenter.h"
 #include "display/presenter.h"
@@ -43,18 +45,21 @@ extern "C" void* realloc(void* pointer, size_t size) {
 namespace {
 
 constexpr int64_t escape_call = 3000;
+std::string show_dir;  // the show's folder; the child ends without its atexit cleanup
 
 void report_count() {
   counting = false;
   long counted = allocations.load();
   std::fprintf(stderr, "allocations after start-up: %ld\n", counted);
+  std::error_code ignored;
+  std::filesystem::remove_all(show_dir, ignored);
   std::_Exit(counted == 0 ? 0 : 1);
 }
 
 void run_show_and_count() {
-  std::string dir = make_temp_dir();
-  write_file(dir + "/data.qvx", fixture_pack());
-  if (chdir(dir.c_str()) != 0) std::_Exit(3);
+  show_dir = make_temp_dir();
+  write_file(show_dir + "/data.qvx", fixture_pack());
+  if (chdir(show_dir.c_str()) != 0) std::_Exit(3);
   // Count from the first frame on: start-up has allocated all it needs.
   headless_pump_hook = [](int64_t call) {
     if (call == 1) counting = true;

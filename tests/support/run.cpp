@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -34,10 +35,30 @@ RunResult run_program(const std::vector<std::string>& args, const std::string& d
   return result;
 }
 
+namespace {
+
+std::vector<std::string> made_dirs;
+pid_t maker = 0;
+
+// Only the process that made the folders removes them: a death test's child
+// leaves through exit() too, while its parent still uses them.
+void remove_made_dirs() {
+  if (getpid() != maker) return;
+  std::error_code ignored;
+  for (const std::string& dir : made_dirs) std::filesystem::remove_all(dir, ignored);
+}
+
+}  // namespace
+
 std::string make_temp_dir() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/qvx-test-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temp dir");
+  if (maker == 0) {
+    maker = getpid();
+    std::atexit(remove_made_dirs);
+  }
+  made_dirs.push_back(pattern);
   return pattern;
 }
 

@@ -11,7 +11,8 @@ struct RunResult {
 // Runs args[0] with its arguments in the folder dir and waits for it.
 RunResult run_program(const std::vector<std::string>& args, const std::string& dir);
 
-// A new empty folder under the temporary directory.
+// A new empty folder under the temporary directory, removed with what it
+// holds when the test program ends.
 std::string make_temp_dir();
 
 bool file_exists(const std::string& path);
