@@ -138,3 +138,9 @@ void end_process(int status) {
   std::fflush(stdout);
   std::exit(status);
 }
+
+void end_process_now(int status) {
+  music_free();
+  std::fflush(stdout);
+  std::_Exit(status);
+}
