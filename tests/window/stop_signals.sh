@@ -1,0 +1,42 @@
+# SIGINT, SIGTERM and SIGHUP once the show runs are close requests, as the
+# window's close button is: the program ends at once with status 0 and
+# nothing on standard error, in the fade-in, the main loop and the exit
+# sequence alike.
+# Arguments: the program (intro-windowed or intro-fullscreen), window-tool,
+# then "wm" (under openbox) or "bare" (no window manager).
+source "$(dirname "$0")/lib.sh"
+intro=$1 tool=$2 manager=$3
+
+win_setup
+win_start_x 24
+[ "$manager" = wm ] && win_start_wm
+"$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
+export SDL_AUDIODRIVER=dummy
+
+soon_ms=2500  # "at once": a second, and the slack of a busy machine
+
+# Phase, seconds after the window was found, signal. The fade-in lasts 4.3 s
+# from the first frame and the opening 1 s; the exit sequence 5 s from Escape.
+while read -r phase after signal; do
+  win_run "$WIN_TMP" "$phase" "$intro"
+  win_find_window "$WIN_TITLE"
+  if [[ $phase == exit* ]]; then
+    win_key "$WIN_WINDOW" Escape
+  fi
+  win_sleep "$after"
+  win_running "$WIN_PID" || win_fail "the program ended before SIG$signal ($phase)"
+  sent_ms=$(win_now_ms)
+  kill "-$signal" "$WIN_PID"
+  win_wait_exit "$WIN_PID" 10
+  took=$(($(win_now_ms) - sent_ms))
+  echo "SIG$signal in the $phase: status $WIN_STATUS after $took ms"
+  [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after SIG$signal in the $phase, not 0"
+  [ "$took" -le "$soon_ms" ] || win_fail "SIG$signal in the $phase took $took ms to end the program"
+  [ ! -s "$WIN_TMP/$phase.err" ] || win_fail "the program wrote on standard error ($phase)"
+done <<TABLE
+fade-in 0.5 TERM
+main-loop 6 INT
+exit 1 TERM
+exit-hup 1 HUP
+TABLE
+echo "ok"
