@@ -15,8 +15,10 @@
 #include <cstdint>
 
 // How long the start-up waits for its window, from the start of the video
-// subsystem to a window shown and ready for frames.
-constexpr int32_t window_wait_seconds = 5;
+// subsystem to a window shown and ready for frames. Generous: a Wayland
+// compositor may start its X server only when the first X client connects,
+// and a busy machine takes seconds for that.
+constexpr int32_t window_wait_seconds = 10;
 
 // The line that ends a wait that ran out (copied); may change while it runs.
 void guard_wait_message(const char* message);

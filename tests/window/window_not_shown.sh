@@ -1,5 +1,5 @@
 # A window manager that takes every window and never maps it
-# (never-map-wm): the start-up waits for its window at most 5 s, then ends
+# (never-map-wm): the start-up waits for its window at most 10 s, then ends
 # with status 1 and one line that says so and names the window manager.
 # While it waits, SIGINT, SIGTERM and SIGHUP end it at once, as they end a
 # program that does not handle them (a shell sees 128 + the signal).
@@ -8,7 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 intro=$1 tool=$2 never_map=$3
 wm_name="QVX never-map test"
-wait_s=5       # the start-up's limit
+wait_s=10      # the start-up's limit
 soon_ms=2500   # "at once": a second, and the slack of a busy machine
 
 win_setup
