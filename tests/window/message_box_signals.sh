@@ -1,0 +1,34 @@
+# While the start-up's message box is up ("Can't initialize device": SDL's
+# audio has started, and with it, unless told otherwise, SDL's own signal
+# handlers, which only queue a quit event that no one reads), SIGINT and
+# SIGTERM end the program at once, as they end one that does not handle
+# them (a shell sees 128 + the signal).
+# Arguments: the program (intro-windowed or intro-fullscreen), window-tool,
+# then "wm" (under openbox) or "bare" (no window manager).
+source "$(dirname "$0")/lib.sh"
+intro=$1 tool=$2 manager=$3
+soon_ms=2500  # "at once": a second, and the slack of a busy machine
+
+win_setup
+win_start_x 24
+[ "$manager" = wm ] && win_start_wm
+"$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
+export SDL_AUDIODRIVER=nonexistent
+
+while read -r signal status; do
+  win_run "$WIN_TMP" "$signal" "$intro"
+  win_find_window "QVX IV Invitation"
+  grep -qxF "Can't initialize device" "$WIN_TMP/$signal.err" ||
+    win_fail "standard error does not hold the message"
+  sent_ms=$(win_now_ms)
+  kill "-$signal" "$WIN_PID"
+  win_wait_exit "$WIN_PID" 10
+  took=$(($(win_now_ms) - sent_ms))
+  echo "SIG$signal with the message box up: status $WIN_STATUS after $took ms"
+  [ "$WIN_STATUS" = "$status" ] || win_fail "exit status $WIN_STATUS after SIG$signal, not $status"
+  [ "$took" -le "$soon_ms" ] || win_fail "SIG$signal took $took ms to end the program"
+done <<TABLE
+INT 130
+TERM 143
+TABLE
+echo "ok"
