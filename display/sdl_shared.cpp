@@ -44,12 +44,6 @@ SDL_Window* ready_window = nullptr;
   end_process_now(1);
 }
 
-[[noreturn]] void x11_lost(const char* display_name) {
-  char what[256];
-  std::snprintf(what, sizeof what, "the connection to the X server %s broke", display_name);
-  display_lost(what);
-}
-
 [[noreturn]] void wayland_lost() {
   const char* name = SDL_getenv("WAYLAND_DISPLAY");
   char what[256];
@@ -108,7 +102,7 @@ bool sdl_video_start(const char* title) {
   // Other video drivers keep SDL's own choice.
   const bool x11 = driver != nullptr && SDL_strcmp(driver, "x11") == 0;
   if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (x11) x11_watch_connection(x11_lost);
+  if (x11) x11_watch_connection(display_lost);
   if (x11) name_window_manager();
   // Where a card scales, the pixels stay square and sharp.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

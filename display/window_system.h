@@ -7,9 +7,11 @@
 
 #include <cstddef>
 
-// Has a broken connection to the X server call `lost` with the display's
-// name (":1") instead of Xlib's own report and exit; `lost` does not return.
-void x11_watch_connection(void (*lost)(const char* display_name));
+// Has a broken connection to the X server, or a request it refuses outside
+// SDL's guarded calls, call `lost` with what happened ("the connection to
+// the X server :1 broke") instead of Xlib's own report and exit; `lost`
+// does not return.
+void x11_watch_connection(void (*lost)(const char* what));
 
 // The running X window manager's name, as it announces itself on the root
 // window, into `name`; false when none says (or there is no X server).

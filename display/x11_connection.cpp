@@ -1,20 +1,37 @@
-// The X server's connection: SDL leaves a broken one to Xlib, whose default
-// handler exits from inside whatever call noticed it, with the sound still
-// running. Ours is set through the same libX11 that SDL uses.
+// The X server's connection: SDL leaves a broken one, and a request the
+// server refuses outside SDL's own guarded calls (a window the server has
+// destroyed under the program, as an Xwayland whose compositor went away
+// does), to Xlib, whose default handlers exit from inside whatever call
+// noticed it, with the sound still running. Ours are set through the same
+// libX11 that SDL uses; SDL's guarded calls put them back after them.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "display/window_system.h"
 
 namespace {
 
-void (*on_lost)(const char* display_name) = nullptr;
+void (*on_lost)(const char* what) = nullptr;
 
 int io_error(Display* display) {
-  on_lost(DisplayString(display));
+  char what[256];
+  std::snprintf(what, sizeof what, "the connection to the X server %s broke",
+                DisplayString(display));
+  on_lost(what);
   return 0;  // not reached: on_lost ends the process
+}
+
+int protocol_error(Display* display, XErrorEvent* error) {
+  char name[128];
+  XGetErrorText(display, error->error_code, name, sizeof name);
+  char what[256];
+  std::snprintf(what, sizeof what, "the X server %s refused request %d.%d (%s)",
+                DisplayString(display), error->request_code, error->minor_code, name);
+  on_lost(what);
+  return 0;  // not reached
 }
 
 int ignore_error(Display*, XErrorEvent*) { return 0; }
@@ -57,9 +74,10 @@ Window check_window(Display* display, Window window, Atom check) {
 
 }  // namespace
 
-void x11_watch_connection(void (*lost)(const char* display_name)) {
+void x11_watch_connection(void (*lost)(const char* what)) {
   on_lost = lost;
   XSetIOErrorHandler(io_error);
+  XSetErrorHandler(protocol_error);
 }
 
 bool x11_window_manager_name(char* name, size_t size) {

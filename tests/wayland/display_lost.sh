@@ -7,7 +7,6 @@
 source "$(dirname "$0")/../window/lib.sh"
 source "$(dirname "$0")/lib.sh"
 intro=$1 WL_TOOL=$2 driver=$3
-soon_ms=2500  # a second, and the slack of a busy machine
 
 wl_need
 win_setup
@@ -17,19 +16,17 @@ weston=${WIN_PIDS[-1]}
 wl_run intro "$driver" "$intro"
 wl_wait_window 20
 win_sleep 1
-killed_ms=$(win_now_ms)
-kill -KILL "$weston"
-win_wait_exit "$WIN_PID" 10
-took=$(($(win_now_ms) - killed_ms))
-echo "status $WIN_STATUS $took ms after weston was killed"
-[ "$WIN_STATUS" = 1 ] || win_fail "exit status $WIN_STATUS after the compositor went away, not 1"
-[ "$took" -le "$soon_ms" ] || win_fail "the program took $took ms to end after the compositor went away"
+win_ends_after "weston killed" 1 kill -KILL "$weston"
+# Through Xwayland the server may first refuse a request on the window it
+# destroyed as its compositor went.
 if [ "$driver" = wayland ]; then
-  line="The display was lost: the Wayland compositor $WAYLAND_DISPLAY closed the connection."
+  line="the Wayland compositor $WAYLAND_DISPLAY closed the connection"
 else
-  line="The display was lost: the connection to the X server $DISPLAY broke."
+  line="(the connection to the X server $DISPLAY broke|the X server $DISPLAY refused request [0-9.]+ \\(.*\\))"
 fi
-[ "$(tail -n 1 "$WIN_TMP/intro.err")" = "$line" ] ||
+line="The display was lost: $line\\."
+tail -n 1 "$WIN_TMP/intro.err" | grep -qxE "$line" ||
   win_fail "the last line on standard error is not '$line'"
+echo "said: $(tail -n 1 "$WIN_TMP/intro.err")"
 ! grep -q "terminate called" "$WIN_TMP/intro.err" || win_fail "the program aborted"
 echo "ok"

@@ -22,6 +22,11 @@
 #                               SECONDS). Call it directly, never inside $(...):
 #                               only the shell that started a program can wait.
 #   win_running PID             True while the process lives.
+#   win_ends_after WHAT STATUS CMD...
+#                               Runs CMD (a signal to the program, the end of its
+#                               display), then fails unless the last program
+#                               started by win_run ($WIN_PID) ends with STATUS
+#                               within $WIN_SOON_MS; prints how long it took.
 #   win_find_window TITLE [S]   Sets $WIN_WINDOW to the id of the visible window
 #                               named exactly TITLE (taken literally), waiting up
 #                               to S seconds (default 10). The id is only taken once
@@ -64,6 +69,9 @@ export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/
 
 # The intro window's title (intro_title), which the tests find it by.
 WIN_TITLE=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
+
+# "At once": a second, and the slack of a busy machine. Milliseconds.
+WIN_SOON_MS=2500
 
 WIN_PIDS=()
 WIN_TMP=""
@@ -300,4 +308,16 @@ win_says_no_display() {
 win_geometry() {
   xdotool getwindowgeometry --shell "$1" |
     awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}'
+}
+
+win_ends_after() {
+  local what=$1 status=$2 sent took
+  shift 2
+  sent=$(win_now_ms)
+  "$@" || win_fail "$what: $* failed"
+  win_wait_exit "$WIN_PID" 10
+  took=$(($(win_now_ms) - sent))
+  echo "$what: status $WIN_STATUS after $took ms"
+  [ "$WIN_STATUS" = "$status" ] || win_fail "$what: exit status $WIN_STATUS, not $status"
+  [ "$took" -le "$WIN_SOON_MS" ] || win_fail "$what: the program took $took ms to end"
 }

@@ -7,7 +7,6 @@
 # then "wm" (under openbox) or "bare" (no window manager).
 source "$(dirname "$0")/lib.sh"
 intro=$1 tool=$2 manager=$3
-soon_ms=2500  # "at once": a second, and the slack of a busy machine
 
 win_setup
 win_start_x 24
@@ -20,13 +19,7 @@ while read -r signal status; do
   win_find_window "QVX IV Invitation"
   grep -qxF "Can't initialize device" "$WIN_TMP/$signal.err" ||
     win_fail "standard error does not hold the message"
-  sent_ms=$(win_now_ms)
-  kill "-$signal" "$WIN_PID"
-  win_wait_exit "$WIN_PID" 10
-  took=$(($(win_now_ms) - sent_ms))
-  echo "SIG$signal with the message box up: status $WIN_STATUS after $took ms"
-  [ "$WIN_STATUS" = "$status" ] || win_fail "exit status $WIN_STATUS after SIG$signal, not $status"
-  [ "$took" -le "$soon_ms" ] || win_fail "SIG$signal took $took ms to end the program"
+  win_ends_after "SIG$signal with the message box up" "$status" kill "-$signal" "$WIN_PID"
 done <<TABLE
 INT 130
 TERM 143

@@ -1,7 +1,9 @@
 # SIGINT, SIGTERM and SIGHUP once the show runs are close requests, as the
-# window's close button is: the program ends at once with status 0 and
-# nothing on standard error, in the fade-in, the main loop and the exit
-# sequence alike.
+# window's close button is: the window goes at once, the program ends with
+# status 0 and nothing on standard error, in the fade-in, the main loop and
+# the exit sequence alike. The window's end is what is timed: in the
+# sanitizer build the leak check at the process's exit takes seconds more
+# on a busy machine.
 # Arguments: the program (intro-windowed or intro-fullscreen), window-tool,
 # then "wm" (under openbox) or "bare" (no window manager).
 source "$(dirname "$0")/lib.sh"
@@ -12,8 +14,6 @@ win_start_x 24
 [ "$manager" = wm ] && win_start_wm
 "$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
 export SDL_AUDIODRIVER=dummy
-
-soon_ms=2500  # "at once": a second, and the slack of a busy machine
 
 # Phase, seconds after the window was found, signal. The fade-in lasts 4.3 s
 # from the first frame and the opening 1 s; the exit sequence 5 s from Escape.
@@ -27,11 +27,15 @@ while read -r phase after signal; do
   win_running "$WIN_PID" || win_fail "the program ended before SIG$signal ($phase)"
   sent_ms=$(win_now_ms)
   kill "-$signal" "$WIN_PID"
-  win_wait_exit "$WIN_PID" 10
+  for i in $(seq 100); do
+    [ "$(win_window_count "$WIN_TITLE")" = 0 ] && break
+    win_sleep 0.05
+  done
   took=$(($(win_now_ms) - sent_ms))
-  echo "SIG$signal in the $phase: status $WIN_STATUS after $took ms"
+  win_wait_exit "$WIN_PID" 10
+  echo "SIG$signal in the $phase: the window gone after $took ms, status $WIN_STATUS"
   [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after SIG$signal in the $phase, not 0"
-  [ "$took" -le "$soon_ms" ] || win_fail "SIG$signal in the $phase took $took ms to end the program"
+  [ "$took" -le "$WIN_SOON_MS" ] || win_fail "SIG$signal in the $phase: the window went after $took ms"
   [ ! -s "$WIN_TMP/$phase.err" ] || win_fail "the program wrote on standard error ($phase)"
 done <<TABLE
 fade-in 0.5 TERM

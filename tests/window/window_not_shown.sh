@@ -8,8 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 intro=$1 tool=$2 never_map=$3
 wm_name="QVX never-map test"
-wait_s=10      # the start-up's limit
-soon_ms=2500   # "at once": a second, and the slack of a busy machine
+wait_s=10  # the start-up's limit
 
 win_setup
 win_start_x 24
@@ -54,13 +53,7 @@ line="The window was not shown within $wait_s s (window manager: $wm_name)."
 # A stop signal while it waits ends it at once.
 while read -r signal status; do
   start_waiting "$signal"
-  sent_ms=$(win_now_ms)
-  kill "-$signal" "$WIN_PID"
-  win_wait_exit "$WIN_PID" 10
-  took=$(($(win_now_ms) - sent_ms))
-  echo "SIG$signal while waiting: status $WIN_STATUS after $took ms"
-  [ "$WIN_STATUS" = "$status" ] || win_fail "exit status $WIN_STATUS after SIG$signal, not $status"
-  [ "$took" -le "$soon_ms" ] || win_fail "SIG$signal took $took ms to end the program"
+  win_ends_after "SIG$signal while waiting" "$status" kill "-$signal" "$WIN_PID"
 done <<TABLE
 INT 130
 TERM 143
