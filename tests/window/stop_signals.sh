@@ -18,29 +18,27 @@ export SDL_AUDIODRIVER=dummy
 # Phase, seconds after the window was found, signal. The fade-in lasts 4.3 s
 # from the first frame and the opening 1 s; the exit sequence 5 s from Escape.
 while read -r phase after signal; do
-  win_run "$WIN_TMP" "$phase" "$intro"
+  win_run "$WIN_TMP" "$phase-$signal" "$intro"
   win_find_window "$WIN_TITLE"
-  if [[ $phase == exit* ]]; then
+  if [ "$phase" = exit ]; then
     win_key "$WIN_WINDOW" Escape
   fi
   win_sleep "$after"
   win_running "$WIN_PID" || win_fail "the program ended before SIG$signal ($phase)"
   sent_ms=$(win_now_ms)
   kill "-$signal" "$WIN_PID"
-  for i in $(seq 100); do
-    [ "$(win_window_count "$WIN_TITLE")" = 0 ] && break
-    win_sleep 0.05
-  done
+  win_wait_until 10 "the window is still there 10 s after SIG$signal ($phase)" \
+    win_no_window "$WIN_TITLE"
   took=$(($(win_now_ms) - sent_ms))
   win_wait_exit "$WIN_PID" 10
   echo "SIG$signal in the $phase: the window gone after $took ms, status $WIN_STATUS"
   [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after SIG$signal in the $phase, not 0"
   [ "$took" -le "$WIN_SOON_MS" ] || win_fail "SIG$signal in the $phase: the window went after $took ms"
-  [ ! -s "$WIN_TMP/$phase.err" ] || win_fail "the program wrote on standard error ($phase)"
+  [ ! -s "$WIN_TMP/$phase-$signal.err" ] || win_fail "the program wrote on standard error ($phase)"
 done <<TABLE
 fade-in 0.5 TERM
 main-loop 6 INT
 exit 1 TERM
-exit-hup 1 HUP
+exit 1 HUP
 TABLE
 echo "ok"
