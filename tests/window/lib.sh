@@ -87,8 +87,11 @@ export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/
 # The intro window's title (intro_title), which the tests find it by.
 WIN_TITLE=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 
-# "At once": a second, and the slack of a busy machine. Milliseconds.
-WIN_SOON_MS=2500
+# "At once": a second, and the slack of a machine running several builds
+# (and of the sanitizer build). The faults this catches are waits without
+# end, or of the start-up's 10 s limit; each test prints what it measured.
+# Milliseconds.
+WIN_SOON_MS=5000
 
 WIN_PIDS=()
 WIN_TMP=""
