@@ -8,11 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 intro=$1 tool=$2 manager=$3
 
-win_setup
-win_start_x 24
-server=${WIN_PIDS[-1]}
-[ "$manager" = wm ] && win_start_wm
-"$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
+win_start_desktop "$manager" "$tool"
 export SDL_AUDIODRIVER=dummy
 
 # Fails unless the last line that NAME wrote on standard error matches LINE
@@ -34,6 +30,6 @@ says destroyed "The display was lost: the X server $DISPLAY refused request [0-9
 win_run "$WIN_TMP" killed "$intro"
 win_find_window "$WIN_TITLE"
 win_sleep 1
-win_ends_after "the X server $DISPLAY killed" 1 kill -KILL "$server"
+win_ends_after "the X server $DISPLAY killed" 1 kill -KILL "$WIN_SERVER"
 says killed "The display was lost: the connection to the X server $DISPLAY broke\."
 echo "ok"

@@ -10,6 +10,10 @@
 #                               driver) on a free display: a 1024x768 desktop that can
 #                               switch to 640x480. Exits 77 (skip) when Xorg, its
 #                               dummy driver or root rights are missing.
+#   win_start_desktop MANAGER TOOL
+#                               win_setup, Xvfb at depth 24 (its pid in
+#                               $WIN_SERVER), openbox when MANAGER is "wm", and
+#                               the data file (window-tool TOOL) in $WIN_TMP.
 #   win_screen_size             Prints the screen's size now, as WIDTHxHEIGHT.
 #   win_start_wm [CONFIG]       Starts openbox on $DISPLAY and waits until it
 #                               manages windows: a probe window must be mapped
@@ -100,6 +104,7 @@ WIN_STATUS=""
 WIN_WINDOW=""
 WIN_SEEN=""
 WIN_WM_PID=""
+WIN_SERVER=""
 
 win_fail() {
   echo "FAIL: $*" >&2
@@ -212,6 +217,15 @@ EndSection
 CONFIG
   win_start_server xorg Xorg -config "$config" -noreset -nolisten tcp -sharevts -novtswitch \
     -logfile "$WIN_TMP/xorg.log"
+}
+
+win_start_desktop() {
+  local manager=$1 tool=$2
+  win_setup
+  win_start_x 24
+  WIN_SERVER=${WIN_PIDS[-1]}
+  [ "$manager" = wm ] && win_start_wm
+  "$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
 }
 
 win_screen_size() { xdpyinfo | awk '/dimensions:/ { print $2; exit }'; }

@@ -9,10 +9,7 @@
 source "$(dirname "$0")/lib.sh"
 intro=$1 tool=$2 manager=$3
 
-win_setup
-win_start_x 24
-[ "$manager" = wm ] && win_start_wm
-"$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
+win_start_desktop "$manager" "$tool"
 export SDL_AUDIODRIVER=dummy
 
 # Phase, seconds after the window was found, signal. The fade-in lasts 4.3 s
