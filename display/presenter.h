@@ -24,3 +24,6 @@ void display_report(const char* message);
 // ends at once with 0.
 void presenter_escape();
 [[noreturn]] void presenter_close();
+// The display is gone: the sound stopped, status 1 at once, without the exit
+// handlers, which would still talk to the display.
+[[noreturn]] void presenter_display_lost();

@@ -12,7 +12,6 @@
 #include "display/process_guard.h"
 #include "display/sdl_card.h"
 #include "display/window_system.h"
-#include "intro/process_end.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ SDL_Window* ready_window = nullptr;
 [[noreturn]] void display_lost(const char* what) {
   std::fprintf(stderr, "The display was lost: %s.\n", what);
   std::fflush(stderr);
-  end_process_now(1);
+  presenter_display_lost();
 }
 
 [[noreturn]] void wayland_lost() {

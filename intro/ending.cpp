@@ -18,3 +18,5 @@ void presenter_close() {
   display_close();
   end_process(0);
 }
+
+void presenter_display_lost() { end_process_now(1); }
