@@ -13,23 +13,6 @@ box_title="QVX IV Invitation"
 [ -s "$data" ] || win_fail "no data file at $data"
 win_setup
 
-# Runs PROGRAM in DIR, expects a message box with MESSAGE, dismisses it and
-# expects status 1.
-expect_box() {
-  local name=$1 dir=$2 program=$3 message=$4
-  win_run "$dir" "$name" "$program"
-  win_find_window "$box_title" 20
-  local box=$WIN_WINDOW
-  win_running "$WIN_PID" || win_fail "$name: the program ended before the box was dismissed"
-  [ "$(win_window_count "$title")" = 0 ] || win_fail "$name: the intro's window opened"
-  grep -qxF "$message" "$WIN_TMP/$name.err" || win_fail "$name: standard error does not hold '$message'"
-  win_key "$box" Return
-  win_wait_exit "$WIN_PID" 20
-  [ "$WIN_STATUS" = 1 ] || win_fail "$name: exit status $WIN_STATUS after the message (1 expected)"
-  [ "$(cat "$WIN_TMP/$name.err")" = "$message" ] ||
-    win_fail "$name: standard error holds more than the message"
-}
-
 # Runs PROGRAM in DIR, waits for its window, sends Escape and expects the exit
 # sequence (300 frames, 5 s) to end it with status 0 and nothing said.
 expect_play() {
@@ -52,12 +35,12 @@ head -c 2569197 /dev/zero >"$WIN_TMP/zeros/data.qvx"
 cp "$data" "$WIN_TMP/good/data.qvx"
 { cat "$data"; head -c 100000 /dev/urandom; } >"$WIN_TMP/longer/data.qvx"
 
-expect_box no-data "$WIN_TMP/none" "$windowed" "Error reading data, get a fresh copy."
-expect_box zeros "$WIN_TMP/zeros" "$windowed" "Can't play the file"
-SDL_AUDIODRIVER=nonexistent expect_box no-device-windowed "$WIN_TMP/good" "$windowed" \
-  "Can't initialize device"
-SDL_AUDIODRIVER=nonexistent expect_box no-device-fullscreen "$WIN_TMP/good" "$fullscreen" \
-  "Can't initialize device"
+win_expect_box no-data "$WIN_TMP/none" "Error reading data, get a fresh copy." "$windowed"
+win_expect_box zeros "$WIN_TMP/zeros" "Can't play the file" "$windowed"
+SDL_AUDIODRIVER=nonexistent win_expect_box no-device-windowed "$WIN_TMP/good" \
+  "Can't initialize device" "$windowed"
+SDL_AUDIODRIVER=nonexistent win_expect_box no-device-fullscreen "$WIN_TMP/good" \
+  "Can't initialize device" "$fullscreen"
 expect_play longer-windowed "$WIN_TMP/longer" "$windowed"
 expect_play longer-fullscreen "$WIN_TMP/longer" "$fullscreen"
 echo "ok"

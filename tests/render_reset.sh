@@ -12,8 +12,7 @@ title=$WIN_TITLE
 win_setup
 win_start_x 24
 win_start_wm
-"$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
-export SDL_AUDIODRIVER=dummy
+win_data "$tool"
 export QVX_RESET_KIND=$kind QVX_RESET_AT=60 QVX_RESET_LOG="$WIN_TMP/reset.log"
 # A sanitizer build wants its own run-time first; the shim may come after it.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"

@@ -12,8 +12,7 @@ title=$WIN_TITLE
 win_setup
 win_start_x "$depth" "$size"
 [ "$manager" = bare ] || win_start_wm
-"$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
-export SDL_AUDIODRIVER=dummy
+win_data "$tool"
 
 win_run "$WIN_TMP" intro "$intro"
 win_find_window "$title"
@@ -38,10 +37,5 @@ win_key "$window" Escape
 win_sleep 2.5
 win_wait_closing "$tool" "$depth" "the still frames"
 
-win_wait_exit "$WIN_PID" 20
-took=$(($(win_now_ms) - escape_ms))
-[ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"
-echo "the exit sequence took $took ms"
-[ "$took" -ge 4500 ] || win_fail "the exit sequence took only $took ms (300 frames at 60 a second are 5 s)"
-[ ! -s "$WIN_TMP/intro.err" ] || win_fail "the program wrote on standard error"
+win_escape_ends "$escape_ms"
 echo "ok"

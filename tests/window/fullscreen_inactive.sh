@@ -11,8 +11,7 @@ intro=$1 tool=$2
 title=$WIN_TITLE
 
 win_setup
-"$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
-export SDL_AUDIODRIVER=dummy
+win_data "$tool"
 
 same_screen() { compare -metric AE "$1" "$2" null: 2>/dev/null; }
 

@@ -9,8 +9,7 @@ title=$WIN_TITLE
 
 win_setup
 win_start_x 24
-"$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
-export SDL_AUDIODRIVER=dummy
+win_data "$tool"
 
 win_run "$WIN_TMP" intro "$intro"
 win_find_window "$title"

@@ -10,8 +10,7 @@ intro=$1 tool=$2
 title=$WIN_TITLE
 
 win_setup
-"$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
-export SDL_AUDIODRIVER=dummy
+win_data "$tool"
 
 for depth in 24 16; do
   win_start_xorg "$depth"

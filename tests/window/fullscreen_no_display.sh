@@ -8,8 +8,7 @@ intro=$1 tool=$2
 
 win_setup
 win_start_x 8
-"$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
-export SDL_AUDIODRIVER=dummy
+win_data "$tool"
 
 win_run "$WIN_TMP" depth8 "$intro"
 win_wait_exit "$WIN_PID" 20

@@ -14,6 +14,18 @@
 #                               win_setup, Xvfb at depth 24 (its pid in
 #                               $WIN_SERVER), openbox when MANAGER is "wm", and
 #                               the data file (window-tool TOOL) in $WIN_TMP.
+#   win_data TOOL               Writes data.qvx into $WIN_TMP (window-tool TOOL)
+#                               and exports SDL's dummy audio driver.
+#   win_expect_box NAME DIR MESSAGE PROGRAM
+#                               Runs PROGRAM in DIR and expects a failure's box
+#                               ("QVX IV Invitation") with MESSAGE, alone on
+#                               standard error, no window of the intro's, and
+#                               status 1 once Return dismisses the box.
+#   win_escape_ends ESCAPE_MS   After an Escape sent at ESCAPE_MS: the program
+#                               ends with 0 after the whole exit sequence (5 s)
+#                               and said nothing on standard error.
+#   win_closes_at_once ID WHAT  A close request to window ID ends the program
+#                               within $WIN_AT_ONCE_MS with 0, nothing said.
 #   win_screen_size             Prints the screen's size now, as WIDTHxHEIGHT.
 #   win_start_wm [CONFIG]       Starts openbox on $DISPLAY and waits until it
 #                               manages windows: a probe window must be mapped
@@ -96,6 +108,10 @@ WIN_TITLE=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
 # end, or of the start-up's 10 s limit; each test prints what it measured.
 # Milliseconds.
 WIN_SOON_MS=5000
+# A close request ends the show at once: well before the 4 s that the exit
+# sequence still has to run one second into it (a busy machine took 2.7 s).
+WIN_AT_ONCE_MS=3500
+WIN_NAME=""
 
 WIN_PIDS=()
 WIN_TMP=""
@@ -225,7 +241,47 @@ win_start_desktop() {
   win_start_x 24
   WIN_SERVER=${WIN_PIDS[-1]}
   [ "$manager" = wm ] && win_start_wm
-  "$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
+  win_data "$tool"
+}
+
+win_data() {
+  "$1" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
+  export SDL_AUDIODRIVER=dummy
+}
+
+win_expect_box() {
+  local name=$1 dir=$2 message=$3 program=$4
+  win_run "$dir" "$name" "$program"
+  win_find_window "QVX IV Invitation" 20
+  local box=$WIN_WINDOW
+  win_running "$WIN_PID" || win_fail "$name: the program ended before the box was dismissed"
+  [ "$(win_window_count "$WIN_TITLE")" = 0 ] || win_fail "$name: the intro's window opened"
+  grep -qxF "$message" "$WIN_TMP/$name.err" || win_fail "$name: standard error does not hold '$message'"
+  win_key "$box" Return
+  win_wait_exit "$WIN_PID" 20
+  [ "$WIN_STATUS" = 1 ] || win_fail "$name: exit status $WIN_STATUS after the message (1 expected)"
+  [ "$(cat "$WIN_TMP/$name.err")" = "$message" ] ||
+    win_fail "$name: standard error holds more than the message"
+}
+
+win_escape_ends() {
+  local escape_ms=$1 took
+  win_wait_exit "$WIN_PID" 20
+  took=$(($(win_now_ms) - escape_ms))
+  [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"
+  echo "the exit sequence took $took ms"
+  [ "$took" -ge 4500 ] || win_fail "the exit sequence took only $took ms (300 frames at 60 a second are 5 s)"
+  win_said_nothing
+}
+
+win_closes_at_once() {
+  WIN_SOON_MS=$WIN_AT_ONCE_MS win_ends_after "$2" 0 win_close "$1"
+  win_said_nothing
+}
+
+# Nothing on standard error from the last program started by win_run.
+win_said_nothing() {
+  [ ! -s "$WIN_TMP/$WIN_NAME.err" ] || win_fail "the program wrote on standard error: $(head -n 3 "$WIN_TMP/$WIN_NAME.err")"
 }
 
 win_screen_size() { xdpyinfo | awk '/dimensions:/ { print $2; exit }'; }
@@ -313,6 +369,7 @@ win_run() {
   shift 2
   (cd "$dir" && exec "$@") >"$WIN_TMP/$name.out" 2>"$WIN_TMP/$name.err" &
   WIN_PID=$!
+  WIN_NAME=$name
   WIN_PIDS+=($WIN_PID)
 }
 

@@ -21,8 +21,7 @@ for i in $(seq 100); do
   [ "$i" = 100 ] && win_fail "never-map-wm did not come up"
   win_sleep 0.1
 done
-"$tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
-export SDL_AUDIODRIVER=dummy
+win_data "$tool"
 
 # Starts the program and returns once the window manager has swallowed its
 # map request: the program is then waiting for its window to be shown.

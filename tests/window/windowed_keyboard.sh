@@ -15,7 +15,6 @@ screen_w=1280 screen_h=1024
 ww_open "$depth" "${screen_w}x${screen_h}" "$intro" "$tool" "$capture"
 window=$WIN_WINDOW
 [ $((WW_LEFT + WW_RIGHT + WW_TOP + WW_BOTTOM)) -gt 0 ] || win_fail "openbox drew no frame"
-ww_expect_zoom 1 $screen_w $screen_h
 opening=$WW_EXPECT
 ww_wait_client "$window" "$opening"
 echo "frame $WW_LEFT $WW_RIGHT $WW_TOP $WW_BOTTOM; client area at open: $opening"
@@ -73,12 +72,7 @@ win_key "$window" Escape
 escape_ms=$(win_now_ms)
 win_sleep 2.5
 ww_check_still "$check" "$zoom2" "$depth" still
-win_wait_exit "$WIN_PID" 20
-took=$(($(win_now_ms) - escape_ms))
-[ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"
-echo "the exit sequence took $took ms"
-[ "$took" -ge 4500 ] || win_fail "the exit sequence took only $took ms (300 frames at 60 a second are 5 s)"
-[ ! -s "$WIN_TMP/intro.err" ] || win_fail "the program wrote on standard error"
+win_escape_ends "$escape_ms"
 ww_check_card
 if [ -n "${QVX_KEEP_SHOTS:-}" ]; then cp "$WIN_TMP"/*.png "$QVX_KEEP_SHOTS"/; fi
 echo "ok"

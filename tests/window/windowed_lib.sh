@@ -12,7 +12,8 @@
 #                                The usual start: Xvfb, openbox (ww_start_wm),
 #                                the data (ww_data), the program with the dummy
 #                                audio driver, its window found (WIN_WINDOW) and
-#                                its frame read (ww_extents).
+#                                its frame read (ww_extents) and WW_EXPECT set to
+#                                the client area it opens at (zoom 1).
 #                                With QVX_STAND_IN_CARD naming the stand-in
 #                                display library (tests/render_reset_shim.cpp),
 #                                the program draws through its "graphics card",
@@ -68,6 +69,7 @@ ww_open() {
   win_run "$WIN_TMP" intro "${preload[@]}" "$intro"
   win_find_window "$WIN_TITLE"
   ww_extents "$WIN_WINDOW"
+  ww_expect_zoom 1 "${size%x*}" "${size#*x}"
 }
 
 ww_check_card() {

@@ -13,7 +13,6 @@ screen_w=1280 screen_h=1024
 
 ww_open 24 "${screen_w}x${screen_h}" "$intro" "$tool" "$capture"
 window=$WIN_WINDOW
-ww_expect_zoom 1 $screen_w $screen_h
 opening=$WW_EXPECT
 ww_wait_client "$window" "$opening"
 read -r cx cy _ _ <<<"$opening"
@@ -78,13 +77,6 @@ ww_wait_client "$window" "$opening"
 
 # A close request ends the program at once.
 win_sleep 0.3
-close_ms=$(win_now_ms)
-win_close "$window"
-win_wait_exit "$WIN_PID" 10
-took=$(($(win_now_ms) - close_ms))
-[ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after a close request"
-echo "the program ended $took ms after the close request"
-[ "$took" -lt 1500 ] || win_fail "the program took $took ms to end after a close request"
-[ ! -s "$WIN_TMP/intro.err" ] || win_fail "the program wrote on standard error"
+win_closes_at_once "$window" "a close request"
 if [ -n "${QVX_KEEP_SHOTS:-}" ]; then cp "$WIN_TMP"/*.png "$QVX_KEEP_SHOTS"/; fi
 echo "ok"

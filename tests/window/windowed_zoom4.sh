@@ -11,7 +11,6 @@ screen_w=1024 screen_h=768
 
 ww_open 24 "${screen_w}x${screen_h}" "$intro" "$tool" "$capture"
 window=$WIN_WINDOW
-ww_expect_zoom 1 $screen_w $screen_h
 ww_wait_client "$window" "$WW_EXPECT"
 
 ww_menu_key "$window" Down Down Return
