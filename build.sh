@@ -39,11 +39,12 @@ if [ "$action" = serve ]; then
 fi
 
 # Debian 12 packages. Building and running: compiler and build tools, the two
-# libraries the intro stands on, libpng and FFmpeg's libraries for the capture
-# program.
+# libraries the intro stands on, the X11 and Wayland client libraries that
+# the presenters ask about a lost display, libpng and FFmpeg's libraries for
+# the capture program.
 packages=(
   g++ cmake make pkg-config
-  libsdl2-dev libopenmpt-dev libpng-dev
+  libsdl2-dev libopenmpt-dev libx11-dev libwayland-dev libpng-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
 )
 # The tests: the test and benchmark frameworks; the virtual X servers (Xvfb;
@@ -170,7 +171,7 @@ fi
 
 if [ "$action" = windows ]; then
   # The libraries, cross-built once and kept in ~/.cache/qvx-iv; video is
-  # left out of the capture program (see the README).
+  # left out of the capture program (see docs/windows.md).
   prefix=$(windows/build_libraries.sh)
   # A build folder set up against other libraries keeps what it found in
   # them: it starts afresh.

@@ -143,6 +143,7 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   if (!card && SDL_GetWindowSurface(window) == nullptr) return display_failure();
   // The renderer may give the window another visual: the format is read after it.
   if (!start_picture(window, width, height, &picture)) return display_failure();
+  window_ready(window);
   return 1;
 }
 

@@ -9,7 +9,10 @@
 #include "display/nearest_scale.h"
 #include "display/pacing.h"
 #include "display/presenter.h"
+#include "display/process_guard.h"
 #include "display/sdl_card.h"
+#include "display/window_system.h"
+#include "intro/process_end.h"
 
 namespace {
 
@@ -28,9 +31,52 @@ bool xwayland = false;  // an X server that is a Wayland compositor's client
 // Icon pixels as 32-bit ARGB, filled from the palette at set-up.
 uint32_t icon_argb[icon_size * icon_size];
 
+// The presenter's window once it is ready for frames; its connection is
+// asked whether a quit event is the display going away.
+SDL_Window* ready_window = nullptr;
+
+// One line on standard error, the sound stopped, status 1, at once: the
+// libraries' exit handlers would still talk to a display that is gone, and
+// a message box cannot be shown on it.
+[[noreturn]] void display_lost(const char* what) {
+  std::fprintf(stderr, "The display was lost: %s.\n", what);
+  std::fflush(stderr);
+  end_process_now(1);
+}
+
+[[noreturn]] void wayland_lost() {
+  const char* name = SDL_getenv("WAYLAND_DISPLAY");
+  char what[256];
+  std::snprintf(what, sizeof what, "the Wayland compositor %s closed the connection",
+                name != nullptr ? name : "wayland-0");
+  display_lost(what);
+}
+
+// The line that ends a wait for the window that ran out, with `why`.
+void say_on_wait(const char* why) {
+  char message[256];
+  std::snprintf(message, sizeof message, "The window was not shown within %d s%s",
+                static_cast<int>(window_wait_seconds), why);
+  guard_wait_message(message);
+}
+
+// The X window manager, where one says who it is, is the likely reason.
+void name_window_manager() {
+  char name[128];
+  char why[160];
+  if (!x11_window_manager_name(name, sizeof name)) return;
+  std::snprintf(why, sizeof why, " (window manager: %s).", name);
+  say_on_wait(why);
+}
+
 }  // namespace
 
 bool sdl_video_start(const char* title) {
+  // Ctrl-C and the stop signals are the guard's (display/process_guard.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Even SDL's start may wait on an X server that does not answer.
+  say_on_wait(".");
+  guard_wait_begin();
   // SDL names the X11 window class from this variable when it creates a window.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", title, 1);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -54,8 +100,10 @@ bool sdl_video_start(const char* title) {
   // server offers it), so the scaled copy needs no conversion and no
   // renderer, the cheapest path on a virtual X server as on a real one.
   // Other video drivers keep SDL's own choice.
-  if (driver != nullptr && SDL_strcmp(driver, "x11") == 0)
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const bool x11 = driver != nullptr && SDL_strcmp(driver, "x11") == 0;
+  if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (x11) x11_watch_connection(display_lost);
+  if (x11) name_window_manager();
   // Where a card scales, the pixels stay square and sharp.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   return true;
@@ -65,7 +113,13 @@ bool on_wayland() { return wayland; }
 
 bool display_modes_real() { return !wayland && !xwayland; }
 
+void window_ready(SDL_Window* window) {
+  guard_wait_end();
+  ready_window = window;
+}
+
 int32_t display_failure() {
+  guard_wait_end();
   std::fprintf(stderr, "No display could be opened: %s\n", SDL_GetError());
   std::fflush(stderr);
   return 0;
@@ -95,16 +149,22 @@ bool is_escape_key(const SDL_KeyboardEvent& key) {
 
 bool take_key_or_close(const SDL_Event& event) {
   if (event.type == SDL_QUIT ||
-      (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
+      (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+    // SDL reports a compositor that went away as a quit event.
+    if (wayland && wayland_connection_lost(ready_window)) wayland_lost();
     presenter_close();
+  }
   if (event.type != SDL_KEYDOWN) return false;
   if (is_escape_key(event.key)) presenter_escape();
   return true;
 }
 
 void pump_events(void (*window_proc)(const SDL_Event& event)) {
+  guard_take_signals();
   SDL_Event event;
   while (SDL_PollEvent(&event)) window_proc(event);
+  // A stop signal is a close request, taken after the window's own events.
+  if (guard_close_requested()) presenter_close();
 }
 
 namespace {

@@ -12,7 +12,14 @@
 // Starts SDL's video subsystem; false when there is no display. Sets the X11
 // class name to the title before any window exists, and the hints for how
 // pictures are scaled (nearest neighbour) and where a window surface lies.
+// From here until window_ready (or display_failure) the start-up waits for
+// its window at most window_wait_seconds (display/process_guard.h); a lost
+// display ends the process with status 1 and one line saying so.
 bool sdl_video_start(const char* title);
+
+// The presenter's window is shown and ready for frames: the wait's limit is
+// off.
+void window_ready(SDL_Window* window);
 
 // Whether the windows are a Wayland compositor's (SDL's Wayland video
 // driver). There a program cannot learn or choose where its window is (SDL
@@ -43,11 +50,12 @@ bool is_escape_key(const SDL_KeyboardEvent& key);
 
 // The keys and the close requests, which both presenters answer alike:
 // Escape runs the exit sequence, every other key is swallowed, and a close
-// (the window's, or SDL_QUIT) ends the process at once. True when the event
-// was one of them.
+// (the window's, or SDL_QUIT) ends the process at once, with status 1 where
+// the quit is the display going away. True when the event was one of them.
 bool take_key_or_close(const SDL_Event& event);
 
-// Hands every pending event to window_proc, until none is left.
+// Hands every pending event to window_proc, until none is left; then a stop
+// signal received since the first pump closes, as a close request does.
 void pump_events(void (*window_proc)(const SDL_Event& event));
 
 // Starts the pace for the display that holds the window (display/pacing.h):

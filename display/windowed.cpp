@@ -212,6 +212,7 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   on_system_menu = system_menu_attach(window, post_system_command);
   // The renderer may give the window another visual: the format is read after it.
   if (!start_picture(window, width, height, &picture)) return display_failure();
+  window_ready(window);
   return 1;
 }
 

@@ -8,3 +8,8 @@
 
 // Stops the sound output and ends the process with the given status.
 [[noreturn]] void end_process(int status);
+
+// Stops the sound output and ends the process with the given status at
+// once, without the exit handlers: for a display that is gone, which the
+// libraries' clean-up would still try to reach.
+[[noreturn]] void end_process_now(int status);

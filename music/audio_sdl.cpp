@@ -105,6 +105,9 @@ void SDLCALL fill_output(void*, Uint8* stream, int length) {
 SDL_AudioDeviceID open_output() {
   // On its own, so that a failing audio driver cannot take the video with it.
   if (!audio_started) {
+    // SDL's own signal handlers would turn Ctrl-C into a quit event that no
+    // one reads before the show's first frame: the presenter takes signals.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     audio_started = true;
   }

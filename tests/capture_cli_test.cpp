@@ -1,6 +1,7 @@
 // intro-capture's command line and its promise to leave nothing half-written:
 // bad arguments as a table, --help, --name=value, --out making folders,
-// --data, and runs that fail, hit a file size limit or get a real SIGINT.
+// --data, and runs that fail, hit a file size limit or get a real stop
+// signal (SIGINT, SIGTERM, SIGHUP).
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -294,7 +295,12 @@ TEST(CaptureCommandLine, SoundAloneHoldsTheWholeInvitationOnce) {
   EXPECT_EQ(info.st_size, 44 + 2940 * (316 + 7000 + 491 + 1 + 300));
 }
 
-TEST(CaptureNothingHalfWritten, SigintInTheMiddleLeavesNoFile) {
+// Every stop signal (Ctrl-C, SIGTERM, and SIGHUP when the terminal goes)
+// removes what was being written and ends the program as the signal does.
+class CaptureStopSignal : public testing::TestWithParam<int> {};
+
+TEST_P(CaptureStopSignal, InTheMiddleLeavesNoFile) {
+  const int stop_signal = GetParam();
   std::string dir = run_folder();
   pid_t pid = fork();
   if (pid == 0) {
@@ -315,11 +321,14 @@ TEST(CaptureNothingHalfWritten, SigintInTheMiddleLeavesNoFile) {
   }
   EXPECT_EQ(writing, 2);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  kill(pid, SIGINT);
+  kill(pid, stop_signal);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop_signal) << status;
   EXPECT_EQ(folder_names(dir), run_folder_names);
 }
+
+INSTANTIATE_TEST_SUITE_P(NothingHalfWritten, CaptureStopSignal,
+                         testing::Values(SIGINT, SIGTERM, SIGHUP));
 
 }  // namespace

@@ -1,7 +1,20 @@
 # Both programs on a real Wayland compositor (weston on Xvfb), natively with
 # SDL's Wayland driver and through Xwayland with its X11 driver. They need
 # weston and Xwayland, which tools/ci/wayland.sh installs, and are skipped
-# without them. Not in the sanitizer build: the libraries under SDL's Wayland
+# without them.
+# The compositor killed in the middle of the show, natively and through
+# Xwayland: the program ends at once, before the libraries' own clean-up, so
+# these run in the sanitizer build too.
+foreach(driver wayland x11)
+  foreach(kind windowed fullscreen)
+    add_test(NAME wayland_${kind}_${driver}_display_lost
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland/display_lost.sh
+                     $<TARGET_FILE:intro-${kind}> $<TARGET_FILE:window-tool> ${driver})
+    set_tests_properties(wayland_${kind}_${driver}_display_lost PROPERTIES TIMEOUT 120
+                         SKIP_RETURN_CODE 77)
+  endforeach()
+endforeach()
+# The other tests are not in the sanitizer build: the libraries under SDL's Wayland
 # driver (libdecor's plugin, fontconfig, D-Bus) keep memory to the end that
 # LeakSanitizer reports, through frames it cannot name; the programs' own
 # memory is checked there under X11.

@@ -34,3 +34,29 @@ qvx_window_test(fullscreen_inactive fullscreen_inactive.sh)
 qvx_window_test(fullscreen_keys fullscreen_keys.sh)
 qvx_window_test(fullscreen_mode_switch fullscreen_mode_switch.sh)
 set_tests_properties(fullscreen_mode_switch PROPERTIES SKIP_RETURN_CODE 77)
+
+# When the desktop fails, both programs: the windowed one under a window
+# manager, the full-screen one without. The X server killed in the middle of
+# the show; a window manager of the test's own that never maps a window;
+# the stop signals in each phase of the show and while the start-up's
+# message box is up.
+find_package(X11 REQUIRED)
+add_executable(never-map-wm window/never_map_wm.cpp)
+target_link_libraries(never-map-wm PRIVATE X11::X11)
+foreach(kind_manager windowed:wm fullscreen:bare)
+  string(REPLACE ":" ";" pair ${kind_manager})
+  list(GET pair 0 kind)
+  list(GET pair 1 manager)
+  foreach(script display_lost stop_signals message_box_signals)
+    add_test(NAME ${kind}_${script}
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/${script}.sh
+                     $<TARGET_FILE:intro-${kind}> $<TARGET_FILE:window-tool> ${manager})
+  endforeach()
+  add_test(NAME ${kind}_window_not_shown
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/window_not_shown.sh
+                   $<TARGET_FILE:intro-${kind}> $<TARGET_FILE:window-tool>
+                   $<TARGET_FILE:never-map-wm>)
+  set_tests_properties(${kind}_display_lost ${kind}_stop_signals ${kind}_message_box_signals
+                       ${kind}_window_not_shown
+                       PROPERTIES TIMEOUT 120)
+endforeach()

@@ -48,6 +48,7 @@ extra|2|-|qvx-iv: unexpected argument 'extra'
 TABLE
 
 win_start_x 24
+server=${WIN_PIDS[-1]}
 win_start_wm
 
 # Starts qvx-iv ARGS... from /, waits for the window and checks the process
@@ -96,8 +97,7 @@ xprop -id "$WIN_WINDOW" -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^[^=]*= //; s/
 cmp -s "$WIN_TMP/window_icon" "$WIN_TMP/file_icon" || win_fail "the installed 32 x 32 icon is not the window's icon"
 close_show
 start_show intro-fullscreen --fullscreen
-read -r x y w h <<<"$(win_geometry "$WIN_WINDOW")"
-[ "$x $y ${w}x$h" = "0 0 640x480" ] || win_fail "--fullscreen: the window is at $x,$y size ${w}x$h"
+win_wait_geometry "$WIN_WINDOW" "0 0 640 480"
 close_show --fullscreen
 
 # A machine whose sound output cannot be opened: the program's own message
@@ -148,4 +148,14 @@ launcher=$WIN_TMP/links/qvx-iv
 export SDL_AUDIODRIVER=dummy
 start_show intro-windowed
 close_show
+
+# The display lost under qvx-iv: the program's status 1 and its line reach
+# the caller (the X server goes last: nothing after this needs it).
+start_show intro-windowed
+kill -KILL "$server"
+win_wait_exit "$WIN_PID" 10
+[ "$WIN_STATUS" = 1 ] || win_fail "qvx-iv: status $WIN_STATUS after the X server went away, not 1"
+grep -q "^The display was lost: " "$WIN_TMP/launcher.err" ||
+  win_fail "qvx-iv: standard error does not say the display was lost"
+echo "qvx-iv: the X server gone, status 1"
 echo "ok"

@@ -4,7 +4,8 @@
 # then runs the wayland_ tests of an existing test build for real (with
 # QVX_WAYLAND_REQUIRED set they fail instead of skipping): the windowed
 # program at zoom 1, 2 and 4 and the full-screen program, each with SDL's
-# Wayland driver and through Xwayland.
+# Wayland driver and through Xwayland, and both with the compositor killed
+# in the middle of the show.
 #   tools/ci/wayland.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
