@@ -108,10 +108,10 @@ by their upstream names (the -dev or -devel packages where a system splits
 them):
   a C++20 compiler (GCC 10 or later, or Clang 12 or later), CMake 3.25 or
   later, make, pkg-config, SDL2 (2.0.18 or later; the releases have 2.26),
-  libopenmpt (0.6 or later), libpng and zlib; for the capture's video,
-  FFmpeg's libavformat, libavcodec, libavutil, libswscale and libswresample
-  (or -DQVX_VIDEO=OFF without them); for the tests, GoogleTest and Google
-  Benchmark.
+  libopenmpt (0.6 or later), libX11, libwayland-client, libpng and zlib;
+  for the capture's video, FFmpeg's libavformat, libavcodec, libavutil,
+  libswscale and libswresample (or -DQVX_VIDEO=OFF without them); for the
+  tests, GoogleTest and Google Benchmark.
 With those installed, CMake alone builds it:
   cmake -S . -B build -DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF
   cmake --build build -j"$(nproc)"
