@@ -65,6 +65,7 @@ for system in bullseye trixie; do
   inside=/tmp/qvx-linux-test-$$
   rm -rf "${LX_ROOT:?}$inside"
   cp -r "$folder_x86_64" "$LX_ROOT$inside"
+  trap 'rm -rf "${LX_ROOT:?}$inside"; win_cleanup' EXIT
   mkdir "$LX_ROOT$inside/out"
   lx_in_root "$inside" ./intro-capture "${lx_capture_run[@]}" --out out --wav out/show.wav ||
     win_fail "the x86-64 capture failed in Debian $system"
