@@ -11,14 +11,16 @@
 #                       QVX_ADDRESS)
 #   ./build.sh windows  the Windows programs, cross-built, in
 #                       build/windows/qvx-iv-VERSION-windows-x64.zip
+#   ./build.sh linux    the programs for any Linux, x86-64 and arm64, in
+#                       build/linux/qvx-iv-VERSION-linux-{x86_64,arm64}.tar.gz
 #   ./build.sh release  every file a party publishes, with its checksums, in
 #                       dist/qvx-iv-VERSION/ (tools/release/release.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
-usage() { echo "usage: $0 [run|test|build|package|web|serve|windows|release]"; }
+usage() { echo "usage: $0 [run|test|build|package|web|serve|windows|linux|release]"; }
 # The action is checked before anything is installed or built.
 case "$#:${1:-run}" in
-  [01]:run | 1:test | 1:build | 1:package | 1:web | 1:serve | 1:windows | 1:release) action=${1:-run} ;;
+  [01]:run | 1:test | 1:build | 1:package | 1:web | 1:serve | 1:windows | 1:linux | 1:release) action=${1:-run} ;;
   1:-h | 1:--help) usage; exit 0 ;;
   *) usage >&2; exit 2 ;;
 esac
@@ -65,12 +67,19 @@ package_packages=(dpkg-dev file)
 # Python, which packs the zip.
 windows_packages=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   libz-mingw-w64-dev dpkg-dev wine wine64 python3)
+# Linux: debootstrap, which makes the Debian 11 system the programs are built
+# in (its compilers and libraries), the binutils that link for both
+# machines, qemu-user, which runs arm64's make-data during the build, and the
+# tools of the Windows build's that unpack sources and pack archives.
+linux_packages=(cmake make pkg-config binutils binutils-aarch64-linux-gnu debootstrap
+  qemu-user-static dpkg-dev python3)
 # The release: git for the source archive.
 release_packages=(git)
 
 case "$action" in
   run | build) options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF) ;;
   windows) packages=("${windows_packages[@]}") ;;
+  linux) packages=("${linux_packages[@]}") ;;
   test)
     packages+=("${test_packages[@]}")
     options=(-DQVX_TESTS=ON -DQVX_BENCHMARKS=ON)
@@ -89,6 +98,32 @@ case "$action" in
     [ -f "$build_dir/CMakeCache.txt" ] || options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF)
     ;;
 esac
+
+# Elsewhere than Debian and its kin, the libraries come from the system's own
+# packages by their upstream names, and CMake builds alone.
+if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
+  cat >&2 <<'OTHER'
+This system has no apt-get: build.sh installs nothing here. The build needs,
+by their upstream names (the -dev or -devel packages where a system splits
+them):
+  a C++20 compiler (GCC 10 or later, or Clang 12 or later), CMake 3.25 or
+  later, make, pkg-config, SDL2 (2.0.18 or later; the releases have 2.26),
+  libopenmpt (0.6 or later), libX11, libwayland-client, libpng and zlib;
+  for the capture's video, FFmpeg's libavformat, libavcodec, libavutil,
+  libswscale and libswresample (or -DQVX_VIDEO=OFF without them); for the
+  tests, GoogleTest and Google Benchmark.
+With those installed, CMake alone builds it:
+  cmake -S . -B build -DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF
+  cmake --build build -j"$(nproc)"
+  cd build && ./intro-windowed
+The package, the Windows zip, the Linux tarballs and the release are made on
+Debian (12 or later).
+OTHER
+  case $action in
+    run | build | test | web) command -v cmake >/dev/null || exit 1; packages=() ;;
+    *) exit 1 ;;
+  esac
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -111,6 +146,28 @@ fi
 
 # The release builds through the other actions.
 [ "$action" = release ] && exec bash tools/release/release.sh
+
+if [ "$action" = linux ]; then
+  # The libraries, built once for each machine in a Debian 11 system kept in
+  # ~/.cache/qvx-iv; video is left out of the capture program (see
+  # linux/README.txt.in).
+  for arch in x86_64 arm64; do
+    read -r root prefix < <(linux/build_libraries.sh "$arch")
+    dir=$build_dir/linux/$arch
+    cache=$dir/CMakeCache.txt
+    if [ -f "$cache" ] && ! grep -qxF "QVX_LINUX_PREFIX:STRING=$prefix" "$cache"; then
+      rm -f "$cache"
+    fi
+    cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/linux/toolchain.cmake" \
+      -DQVX_LINUX_ROOT="$root" -DQVX_LINUX_ARCH="$arch" -DQVX_LINUX_PREFIX="$prefix" \
+      -DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF -DQVX_VIDEO=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$dir" -j"$(nproc)"
+    cmake --build "$dir" --target tarball
+    cp "$dir"/qvx-iv-*-linux-"$arch".tar.gz "$build_dir/linux/"
+  done
+  ls "$build_dir/linux"/qvx-iv-*-linux-*.tar.gz
+  exit 0
+fi
 
 if [ "$action" = windows ]; then
   # The libraries, cross-built once and kept in ~/.cache/qvx-iv; video is

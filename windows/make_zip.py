@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
-"""Packs files into a zip that is the same bytes from the same files: the
-entries in the order given, every one with one time (SOURCE_DATE_EPOCH when
-it is set, else the project's fixed date) and the same attributes, deflated.
-  make_zip.py ZIP NAME=FILE...   (FILE stored as NAME)
+"""Packs files into a zip, or a .tar.gz, that is the same bytes from the
+same files: the entries in the order given, every one with one time
+(SOURCE_DATE_EPOCH when it is set, else the project's fixed date) and the same
+attributes, compressed.
+  make_zip.py ZIP NAME=FILE...      (FILE stored as NAME)
+  make_zip.py TAR.GZ NAME=FILE...   the same as a tarball: owner root, and
+                                    mode 755 for programs, 644 for the rest
 """
+import gzip
+import io
 import os
 import sys
+import tarfile
 import time
 import zipfile
 
@@ -17,6 +23,10 @@ def main():
     # A zip's time has no zone and starts in 1980.
     stamp = time.gmtime(max(epoch, 315532800))[:6]
     partial = target + ".partial"
+    if target.endswith(".tar.gz"):
+        pack_tar(partial, pairs, epoch)
+        os.replace(partial, target)
+        return
     with zipfile.ZipFile(partial, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
         for name, path in pairs:
             entry = zipfile.ZipInfo(name, stamp)
@@ -26,5 +36,34 @@ def main():
             with open(path, "rb") as source:
                 archive.writestr(entry, source.read())
     os.replace(partial, target)
+
+def pack_tar(target, pairs, epoch):
+    folders = []
+    buffer = io.BytesIO()
+    with tarfile.open(fileobj=buffer, mode="w", format=tarfile.GNU_FORMAT) as archive:
+        for name, path in pairs:
+            # Each folder once, before its first file, as tar itself writes.
+            parts = name.split("/")[:-1]
+            for depth in range(1, len(parts) + 1):
+                folder = "/".join(parts[:depth])
+                if folder not in folders:
+                    folders.append(folder)
+                    archive.addfile(tar_entry(folder, tarfile.DIRTYPE, 0o755, epoch))
+            with open(path, "rb") as source:
+                data = source.read()
+            mode = 0o755 if os.access(path, os.X_OK) else 0o644
+            info = tar_entry(name, tarfile.REGTYPE, mode, epoch)
+            info.size = len(data)
+            archive.addfile(info, io.BytesIO(data))
+    # No file name and no time in gzip's header.
+    with open(target, "wb") as raw, gzip.GzipFile("", "wb", 9, raw, mtime=0) as packed:
+        packed.write(buffer.getvalue())
+
+def tar_entry(name, kind, mode, epoch):
+    info = tarfile.TarInfo(name)
+    info.type, info.mode, info.mtime = kind, mode, epoch
+    info.uid = info.gid = 0
+    info.uname = info.gname = "root"
+    return info
 
 main()

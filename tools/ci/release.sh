@@ -5,7 +5,7 @@
 # metainfo and manual pages and the page; each archive's list of files; the
 # release text holding every row of the invitation and naming every file; the
 # video's streams and length; no build folder inside the programs or the
-# page. Then the packed files (the package, the zips,
+# page. Then the packed files (the package, the zips, the tarballs,
 # the source archive, the text) made a second time from the same builds,
 # which must give the same bytes.
 #   tools/ci/release.sh
@@ -47,6 +47,13 @@ done
 if bash ./build.sh --help | grep -q '|windows'; then
   [ -s "$dist/$name-windows-x64.zip" ] || fail "the release has no $name-windows-x64.zip"
 fi
+linux_tarballs=()
+if bash ./build.sh --help | grep -q '|linux'; then
+  linux_tarballs=("$name-linux-x86_64.tar.gz" "$name-linux-arm64.tar.gz")
+  for file in "${linux_tarballs[@]}"; do
+    [ -s "$dist/$file" ] || fail "the release has no $file"
+  done
+fi
 
 echo "== the archives' files"
 deb=$dist/qvx-iv_${version}_amd64.deb
@@ -78,6 +85,13 @@ if [ -f "$dist/$name-windows-x64.zip" ]; then
   done
 fi
 
+for file in "${linux_tarballs[@]}"; do
+  tar -tzf "$dist/$file" >"$work/tarball"
+  for program in intro-windowed intro-fullscreen intro-capture data.qvx README.txt; do
+    grep -qx "${file%.tar.gz}/$program" "$work/tarball" || fail "$file has no $program"
+  done
+done
+
 echo "== one version everywhere"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 dpkg-deb -x "$deb" "$work/root"
@@ -100,6 +114,15 @@ if [ -f "$dist/$name-windows-x64.zip" ]; then
       fail "$program.exe's version resource is not $version"
   done
 fi
+for file in "${linux_tarballs[@]}"; do
+  tar -xzOf "$dist/$file" "${file%.tar.gz}/README.txt" | head -1 | grep -qF "version $version for Linux" ||
+    fail "$file's README.txt is not of $version"
+done
+if [ ${#linux_tarballs[@]} -gt 0 ] && "$capture" --help | grep -q -- --version; then
+  tar -xzf "$dist/$name-linux-x86_64.tar.gz" -C "$work" "$name-linux-x86_64/intro-capture"
+  "$work/$name-linux-x86_64/intro-capture" --version | grep -qw "$version" ||
+    fail "the x86-64 tarball's intro-capture --version"
+fi
 unzip -p "$dist/$name-web.zip" "$name-web/index.html" |
   grep -qF "<meta name=\"version\" content=\"$version\">" || fail "the page's meta data is not $version"
 
@@ -108,6 +131,7 @@ echo "== no folder of this machine's inside"
 # written into a program or a page.
 mkdir -p "$work/unpacked"
 for zip in "$dist"/*.zip; do unzip -q "$zip" -d "$work/unpacked"; done
+for file in "${linux_tarballs[@]}"; do tar -xzf "$dist/$file" -C "$work/unpacked"; done
 cache=$(realpath -m "${QVX_CACHE_DIR:-$HOME/.cache/qvx-iv}")
 grep -rlaF -e "$(pwd)" -e "$cache" "$work/root" "$work/unpacked" &&
   fail "these files hold the build's folder ($(pwd)) or the library cache ($cache)"
@@ -153,6 +177,7 @@ for file in $(ls "$work/again/$name"); do
 done
 packed=("qvx-iv_${version}_amd64.deb" "$name-web.zip" "$name-source.tar.gz" "$name.txt")
 [ -f "$dist/$name-windows-x64.zip" ] && packed+=("$name-windows-x64.zip")
+packed+=("${linux_tarballs[@]}")
 for file in "${packed[@]}"; do
   [ -f "$work/again/$name/$file" ] || fail "$file was not made again"
 done

@@ -3,12 +3,13 @@
 # into dist/qvx-iv-VERSION/ with their checksums (./build.sh release).
 #   tools/release/release.sh
 #       builds what is missing or stale through build.sh (the package, the
-#       native programs and the site, the Windows zip), records the video and
+#       native programs and the site, the Windows zip, the Linux tarballs),
+#       records the video and
 #       the screenshots, packs the rest and writes SHA256SUMS
 #   tools/release/release.sh --repack DIR
 #       the packed files made again from the builds as they stand into
-#       DIR/qvx-iv-VERSION/ (the package, the two zips, the source archive
-#       and the text), to compare their bytes with a release's
+#       DIR/qvx-iv-VERSION/ (the package, the two zips, the two tarballs, the
+#       source archive and the text), to compare their bytes with a release's
 # Everything carries the commit's time (SOURCE_DATE_EPOCH); nothing carries
 # the time or the folder it was made in.
 set -euo pipefail
@@ -40,8 +41,11 @@ package_dir=${QVX_PACKAGE_DIR:-build-package}
 site=$build_dir/web/site
 out=$(realpath -m "$root/$name")
 # Windows' zip comes from build.sh's windows action where there is one.
-windows=no
+windows=no linux=no
 bash ./build.sh --help | grep -q '|windows' && windows=yes
+# The Linux tarballs likewise.
+bash ./build.sh --help | grep -q '|linux' && linux=yes
+linux_tarballs=("$name-linux-x86_64.tar.gz" "$name-linux-arm64.tar.gz")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qvx-release-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -57,6 +61,10 @@ if [ $windows = yes ]; then
   [ $mode = repack ] && rm -f "$build_dir/windows/$name-windows-x64.zip"
   bash ./build.sh windows
 fi
+if [ $linux = yes ]; then
+  [ $mode = repack ] && rm -f "$build_dir"/linux/*/"$name"-linux-*.tar.gz
+  bash ./build.sh linux
+fi
 capture=$(realpath "$build_dir/intro-capture")
 # The site's own link-preview picture (1200 x 630).
 preview=""
@@ -64,6 +72,9 @@ preview=""
 
 cp "$package_dir/qvx-iv_${version}_amd64.deb" "$out/"
 [ $windows = yes ] && cp "$build_dir/windows/$name-windows-x64.zip" "$out/"
+if [ $linux = yes ]; then
+  for tarball in "${linux_tarballs[@]}"; do cp "$build_dir/linux/$tarball" "$out/"; done
+fi
 
 # The site with its notices, under a folder of the release's name.
 mkdir "$work/$name-web"
@@ -89,6 +100,7 @@ fi
 # The text names the release's files in the order a reader looks for them.
 files=("$name-1080p60.mp4" "$name-web.zip" "qvx-iv_${version}_amd64.deb")
 [ $windows = yes ] && files+=("$name-windows-x64.zip")
+[ $linux = yes ] && files+=("${linux_tarballs[@]}")
 files+=("$name-source.tar.gz" "$name-title.png" "$name-scene.png" "$name-closing.png")
 [ -n "$preview" ] && files+=("$name-preview.png")
 files+=("$name.txt" SHA256SUMS)

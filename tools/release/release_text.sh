@@ -37,6 +37,14 @@ describe() {
     "$name-windows-x64.zip")
       echo "The intro for Windows (64-bit), ready to run from its folder, with"
       echo "the libraries it needs. For a direct download." ;;
+    "$name-linux-x86_64.tar.gz")
+      echo "The intro for any Linux on a PC (x86-64) with glibc 2.31 or newer:"
+      echo "Debian 11, Ubuntu 20.04, Fedora, Arch, openSUSE and later; ready to"
+      echo "run from its folder, with the libraries it needs. For a direct"
+      echo "download." ;;
+    "$name-linux-arm64.tar.gz")
+      echo "The same for 64-bit ARM Linux: a Raspberry Pi 4 or 5 with 64-bit"
+      echo "Raspberry Pi OS (bullseye or later), and other arm64 machines." ;;
     "$name-web.zip")
       echo "The intro for web browsers: a static site of plain files that any"
       echo "web host serves as they are, with its notices. For the party's"
@@ -116,6 +124,22 @@ Linux (Debian 12 and later, amd64):
   WAV file and the whole show as a video (man 6 qvx-iv-capture).
   Removed with: sudo apt-get remove qvx-iv
 LINUX
+if has "$name-linux-x86_64.tar.gz"; then
+  cat <<PORTABLE
+
+Any other Linux (x86-64 or arm64): unpack the tarball for the machine
+and start a program from its folder; nothing is installed:
+
+    tar -xzf $name-linux-x86_64.tar.gz
+    cd $name-linux-x86_64
+    ./intro-windowed        # in a window
+    ./intro-fullscreen      # on the whole screen
+
+  It needs a desktop's X11 or Wayland libraries and a sound server
+  (PulseAudio, PipeWire) or ALSA; its README.txt says more. Its
+  intro-capture writes frames and sound, but no video.
+PORTABLE
+fi
 if has "$name-windows-x64.zip"; then
   cat <<WINDOWS
 
@@ -171,6 +195,16 @@ $name-windows-x64.zip
     runtime library (GPL-3 with the runtime library exception); the
     zip's notices folder holds the texts.
 WINDOWS
+fi
+if has "$name-linux-x86_64.tar.gz"; then
+  cat <<PORTABLE
+
+$name-linux-x86_64.tar.gz, $name-linux-arm64.tar.gz
+    built into the programs: SDL2 (zlib), libopenmpt (BSD-3-Clause),
+    libpng (libpng), zlib (zlib) and GCC's runtime library (GPL-3 with
+    the runtime library exception); each tarball's notices folder holds
+    the texts.
+PORTABLE
 fi
 cat <<SYSTEM
 
