@@ -8,6 +8,7 @@
 #include "display/presenter.h"
 #include "effects/animation.h"
 #include "effects/boxes.h"
+#include "effects/key_spans.h"
 #include "effects/rotozoom.h"
 #include "effects/snake.h"
 #include "effects/trig_tables.h"
@@ -98,6 +99,7 @@ void prepare_scene() {
   closing_low = -2;
   closing_high = 482;
   decode_indexed_images();
+  map_key_spans();
 }
 
 void prepare_show() {

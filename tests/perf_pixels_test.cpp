@@ -14,6 +14,7 @@
 #include "assets/images.h"
 #include "display/row_converters.h"
 #include "effects/animation.h"
+#include "effects/key_spans.h"
 #include "effects/rotozoom.h"
 #include "effects/trig_tables.h"
 #include "tests/support/rotozoom_model.h"
@@ -90,6 +91,7 @@ void fill_background(Keys keys, std::mt19937& random) {
     }
     Background[i] = hole ? key_pixel(random) : plain_pixel(random);
   }
+  map_key_spans();
 }
 
 void fill_random(uint32_t* pixels, int32_t count, std::mt19937& random) {
