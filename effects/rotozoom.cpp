@@ -14,7 +14,9 @@
 // The runs are drawn eight pixels a step with SSE2 (every x86-64). Both give
 // the same pixels as the plain per-pixel loops below; building with
 // QVX_PLAIN_PIXELS defined keeps the plain loops alone.
-#if !defined(QVX_PLAIN_PIXELS)
+#if defined(QVX_PLAIN_PIXELS)
+#define QVX_KEY_SPANS 0
+#else
 #define QVX_KEY_SPANS 1
 #endif
 #if defined(__SSE2__) && !defined(QVX_PLAIN_PIXELS)
@@ -124,7 +126,12 @@ void init_rotozoom_state() {
   roto_angle_step = 1;
 }
 
-void rotozoom_draw(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t angle) {
+namespace {
+
+// The lower band everywhere, or, where the composite is to cover all but the
+// holes before anything reads the Frame, only in its holes.
+void draw_bands(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t angle,
+                bool lower_band_whole) {
   snake_angle += 1;
   const uint32_t a = angle & 0xFF;
   const uint32_t du_x = zoomed_step(cos256[a], zoom);
@@ -144,17 +151,36 @@ void rotozoom_draw(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t
   // The lower band carries on the upper band's coordinates, as if it lay
   // directly below row 179: screen row 420 shows the texture plane's row 180.
   for (int32_t y = lower_band_top; y < frame_height; ++y) {
-    draw_run(Frame + y * frame_width, u_row, v_row, du_x, dv_x, frame_width);
+    if (lower_band_whole)
+      draw_run(Frame + y * frame_width, u_row, v_row, du_x, dv_x, frame_width);
+    else
+      draw_keyed_row(y, u_row, v_row, du_x, dv_x);
     u_row += du_y;
     v_row += dv_y;
   }
 }
 
-void rotozoom_step() {
-  rotozoom_draw(roto_origin_u, roto_origin_v, roto_zoom, roto_angle);
+void advance_rotozoom() {
   roto_angle = static_cast<uint8_t>(roto_angle + roto_angle_step);
   roto_zoom += static_cast<uint32_t>(roto_zoom_step);
   if (roto_zoom < 150 || roto_zoom > 350) roto_zoom_step = -roto_zoom_step;
+}
+
+}  // namespace
+
+void rotozoom_draw(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t angle) {
+  draw_bands(origin_u, origin_v, zoom, angle, true);
+}
+
+void rotozoom_step() {
+  rotozoom_draw(roto_origin_u, roto_origin_v, roto_zoom, roto_angle);
+  advance_rotozoom();
+}
+
+void rotozoom_step_into_holes() {
+  // The plain build keeps the whole lower band: it is the reference.
+  draw_bands(roto_origin_u, roto_origin_v, roto_zoom, roto_angle, !QVX_KEY_SPANS);
+  advance_rotozoom();
 }
 
 void composite_background() {

@@ -58,10 +58,12 @@ void opening() {
 
 void frame_step() {
   if (snake_x > 480) snake_x -= 5;
-  rotozoom_step();
+  // The composite covers all but the holes before anything reads the Frame:
+  // the texture and the boxes need drawing only there.
+  rotozoom_step_into_holes();
   snake_angle += 1;
   wave_angle += 1;
-  draw_boxes();
+  draw_boxes_into_holes();
   composite_background();
   draw_snake();
 }

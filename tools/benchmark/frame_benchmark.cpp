@@ -160,7 +160,9 @@ class MedianReporter : public benchmark::ConsoleReporter {
 
 PIECE("memcpy_frame_baseline", memcpy_baseline);
 PIECE("rotozoom_step", pipeline_piece<rotozoom_step>);
+PIECE("rotozoom_step_into_holes", pipeline_piece<rotozoom_step_into_holes>);
 PIECE("draw_boxes", pipeline_piece<draw_boxes>);
+PIECE("draw_boxes_into_holes", pipeline_piece<draw_boxes_into_holes>);
 PIECE("composite_background", pipeline_piece<composite_background>);
 PIECE("draw_snake", pipeline_piece<draw_snake>);
 PIECE("draw_text_page", pipeline_piece<draw_text_page_at_rest>);
