@@ -78,9 +78,11 @@ int32_t nearest_source(int32_t to, int32_t from_size, int32_t to_size) {
   return static_cast<int32_t>((2 * int64_t{to} + 1) * from_size / (2 * int64_t{to_size}));
 }
 
-void scale_frame(const uint32_t* frame, int32_t width, int32_t height, RowConverter converter,
-                 int32_t bytes_per_pixel, const PixelArea& to, const AreaPart& part) {
-  if (part.width <= 0 || part.height <= 0) return;
+AreaPart scale_frame(const uint32_t* frame, int32_t width, int32_t height, RowConverter converter,
+                     int32_t bytes_per_pixel, const PixelArea& to, const AreaPart& part,
+                     uint32_t* shown) {
+  AreaPart written{part.x, part.y, part.width, 0};
+  if (part.width <= 0 || part.height <= 0) return written;
   // The same width: each row converted straight into place, no columns to pick.
   const bool same_width = width == to.width;
   // The Frame's own format needs no conversion: its rows are read as they are.
@@ -88,35 +90,49 @@ void scale_frame(const uint32_t* frame, int32_t width, int32_t height, RowConver
   if (!same_width) map_columns(width, to.width, part.x, part.width, bytes_per_pixel);
   if (!same_width && !as_is) converted_row.resize(static_cast<size_t>(width) * bytes_per_pixel);
   const size_t row_bytes = static_cast<size_t>(part.width) * bytes_per_pixel;
+  const size_t source_bytes = sizeof(uint32_t) * static_cast<size_t>(width);
   int32_t last_source = -1;
+  bool unchanged = false;  // the last source row is on the target already
   for (int32_t y = part.y; y < part.y + part.height; ++y) {
     uint8_t* row = to.pixels + static_cast<ptrdiff_t>(y) * to.pitch + part.x * bytes_per_pixel;
     const int32_t source = nearest_source(y, height, to.height);
-    if (source == last_source) {
-      std::memcpy(row, row - to.pitch, row_bytes);
+    if (source != last_source) {
+      last_source = source;
+      const uint32_t* source_row = frame + static_cast<ptrdiff_t>(source) * width;
+      if (shown != nullptr) {
+        uint32_t* shown_row = shown + static_cast<ptrdiff_t>(source) * width;
+        unchanged = std::memcmp(shown_row, source_row, source_bytes) == 0;
+        if (!unchanged) std::memcpy(shown_row, source_row, source_bytes);
+      }
+      if (unchanged) continue;
+      if (written.height == 0) written.y = y;
+      written.height = y + 1 - written.y;
+      if (same_width) {
+        converter(source_row + part.x, row, static_cast<uint32_t>(part.width));
+        continue;
+      }
+      const uint8_t* from = reinterpret_cast<const uint8_t*>(source_row);
+      if (!as_is) {
+        converter(source_row, converted_row.data(), static_cast<uint32_t>(width));
+        from = converted_row.data();
+      }
+      switch (bytes_per_pixel) {
+        case 4:
+          scale_row<4>(from, row);
+          break;
+        case 3:
+          scale_row<3>(from, row);
+          break;
+        default:
+          scale_row<2>(from, row);
+          break;
+      }
       continue;
     }
-    last_source = source;
-    const uint32_t* source_row = frame + static_cast<ptrdiff_t>(source) * width;
-    if (same_width) {
-      converter(source_row + part.x, row, static_cast<uint32_t>(part.width));
-      continue;
-    }
-    const uint8_t* from = reinterpret_cast<const uint8_t*>(source_row);
-    if (!as_is) {
-      converter(source_row, converted_row.data(), static_cast<uint32_t>(width));
-      from = converted_row.data();
-    }
-    switch (bytes_per_pixel) {
-      case 4:
-        scale_row<4>(from, row);
-        break;
-      case 3:
-        scale_row<3>(from, row);
-        break;
-      default:
-        scale_row<2>(from, row);
-        break;
-    }
+    // A row that repeats the source row above it.
+    if (unchanged) continue;
+    std::memcpy(row, row - to.pitch, row_bytes);
+    written.height = y + 1 - written.y;
   }
+  return written;
 }

@@ -27,6 +27,10 @@ int32_t nearest_source(int32_t to, int32_t from_size, int32_t to_size);
 
 // Scales the width x height frame onto the whole of `to`, writing only the
 // pixels inside `part`, in the format of `converter`, whose pixels have
-// bytes_per_pixel (2, 3 or 4) bytes.
-void scale_frame(const uint32_t* frame, int32_t width, int32_t height, RowConverter converter,
-                 int32_t bytes_per_pixel, const PixelArea& to, const AreaPart& part);
+// bytes_per_pixel (2, 3 or 4) bytes. `shown`, where not nullptr, is the
+// frame as it was last scaled onto the same part of the same target: the
+// rows that equal it there are left as they are, and it is brought up to
+// date. Returns the target rows written, within `part`.
+AreaPart scale_frame(const uint32_t* frame, int32_t width, int32_t height, RowConverter converter,
+                     int32_t bytes_per_pixel, const PixelArea& to, const AreaPart& part,
+                     uint32_t* shown);

@@ -1,9 +1,11 @@
 #include "display/sdl_shared.h"
 
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "display/icon.h"
 #include "display/nearest_scale.h"
@@ -21,6 +23,17 @@ constexpr int64_t frame_ns = 1000000000 / 60;  // a dropped frame's wait
 // The window surface whose black surround is drawn, and its size then.
 SDL_Surface* blacked_surface = nullptr;
 int blacked_width = 0, blacked_height = 0;
+
+// What the window's surface was last drawn for, and the frame drawn then.
+struct ShownKey {
+  SDL_Surface* surface;
+  void* pixels;
+  int width, height;
+  SDL_Rect place, drawn;
+  RowConverter converter;
+};
+ShownKey shown_key{};
+std::vector<uint32_t> shown_frame;
 
 bool wayland = false;   // SDL's Wayland video driver is in use
 bool xwayland = false;  // an X server that is a Wayland compositor's client
@@ -199,6 +212,7 @@ void show_on_window(SDL_Window* window, const FramePicture& picture,
   const RowConverter converter = target->format->format == picture.format
                                      ? picture.converter
                                      : converter_for_format(target->format->format);
+  SDL_Rect changed = drawn;  // what is sent when the window is not sent whole
   if (converter == nullptr) {
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint32_t*>(picture.frame), picture.width, picture.height, 32,
@@ -211,12 +225,28 @@ void show_on_window(SDL_Window* window, const FramePicture& picture,
     const PixelArea to{
         static_cast<uint8_t*>(target->pixels) + place.y * target->pitch + place.x * bytes, place.w,
         place.h, target->pitch};
-    scale_frame(picture.frame, picture.width, picture.height, converter, bytes, to,
-                AreaPart{drawn.x - place.x, drawn.y - place.y, drawn.w, drawn.h});
+    const AreaPart part{drawn.x - place.x, drawn.y - place.y, drawn.w, drawn.h};
+    // The surface keeps what was drawn: rows of the frame that did not change
+    // since are not drawn again, unless the surface, the picture's place or
+    // its format changed, or a menu lies over it.
+    const ShownKey key{target, target->pixels, target->w, target->h, place, drawn, converter};
+    const bool same = draw_over == nullptr && !whole && shown_frame.size() ==
+                          static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) &&
+                      std::memcmp(&key, &shown_key, sizeof key) == 0;
+    const AreaPart written = scale_frame(picture.frame, picture.width, picture.height, converter,
+                                         bytes, to, part, same ? shown_frame.data() : nullptr);
+    if (!same) {
+      shown_frame.assign(picture.frame, picture.frame + picture.width * picture.height);
+      shown_key = key;
+    }
     SDL_UnlockSurface(target);
+    changed = SDL_Rect{place.x + written.x, place.y + written.y, written.width, written.height};
   }
-  if (draw_over != nullptr) draw_over(target);
-  const SDL_Rect& sent = whole ? visible : drawn;
+  if (draw_over != nullptr) {
+    draw_over(target);
+    changed = drawn;
+  }
+  const SDL_Rect& sent = whole ? visible : changed;
   if (SDL_RectEmpty(&sent)) return;
   SDL_UpdateWindowSurfaceRects(window, &sent, 1);
 }

@@ -60,7 +60,8 @@ TEST(NearestScale, EveryPixelTakesTheConvertedSourcePixelUnderItsCentre) {
     convert_frame(c.converter, frame.data(), c.from_w, c.from_h, from.pixels.data(), from.pitch());
     Picture to(c.to_w, c.to_h, c.bytes, 0xEE);
     to.pixels.resize(static_cast<size_t>(to.pitch() * c.to_h), 0xEE);
-    scale_frame(frame.data(), c.from_w, c.from_h, c.converter, c.bytes, to.area(), c.part);
+    scale_frame(frame.data(), c.from_w, c.from_h, c.converter, c.bytes, to.area(), c.part,
+                nullptr);
     for (int32_t y = 0; y < c.to_h; ++y)
       for (int32_t x = 0; x < c.to_w; ++x) {
         const bool inside = x >= c.part.x && x < c.part.x + c.part.width && y >= c.part.y &&
@@ -75,6 +76,34 @@ TEST(NearestScale, EveryPixelTakesTheConvertedSourcePixelUnderItsCentre) {
       for (int32_t i = c.to_w * c.bytes; i < to.pitch(); ++i)
         ASSERT_EQ(to.pixels[static_cast<size_t>(y * to.pitch() + i)], 0xEE);
   }
+}
+
+// With the frame last shown, only the rows that changed are written, the
+// target ending as a whole scaling leaves it, and the rows written are said.
+TEST(NearestScale, OnlyChangedRowsAreWrittenAgain) {
+  const int32_t w = 64, h = 48;
+  std::vector<uint32_t> frame = numbered_frame(w, h);
+  std::vector<uint32_t> shown(frame.size(), 0);
+  Picture to(144, 108, 4, 0xEE);
+  const AreaPart whole{0, 0, 144, 108};
+  AreaPart written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole,
+                                 shown.data());
+  EXPECT_EQ(written.y, 0);
+  EXPECT_EQ(written.height, 108);
+  EXPECT_EQ(shown, frame);
+  written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole, shown.data());
+  EXPECT_EQ(written.height, 0);
+  // Source rows 10 and 20 change: target rows 22-24 and 45-46, and those between are sent.
+  frame[10 * w + 3] ^= 1;
+  frame[20 * w + 63] ^= 1;
+  const std::vector<uint8_t> before = to.pixels;
+  written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole, shown.data());
+  EXPECT_EQ(written.y, 22);
+  EXPECT_EQ(written.height, 47 - 22);
+  Picture model(144, 108, 4, 0xEE);
+  scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, model.area(), whole, nullptr);
+  EXPECT_EQ(to.pixels, model.pixels);
+  EXPECT_NE(to.pixels, before);
 }
 
 }  // namespace

@@ -140,8 +140,8 @@ template <RowConverter converter>
 void full_screen_copy(benchmark::State& state) {
   const PixelArea place{screen.data() + 240 * 4, 1440, 1080, 1920 * 4};
   for (auto _ : state) {
-    scale_frame(Frame, frame_width, frame_height, converter, 4, place,
-                AreaPart{0, 0, 1440, 1080});
+    scale_frame(Frame, frame_width, frame_height, converter, 4, place, AreaPart{0, 0, 1440, 1080},
+                nullptr);
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
