@@ -78,8 +78,9 @@ TEST(NearestScale, EveryPixelTakesTheConvertedSourcePixelUnderItsCentre) {
   }
 }
 
-// With the frame last shown, only the rows that changed are written, the
-// target ending as a whole scaling leaves it, and the rows written are said.
+// With the frame last shown, only the columns of the rows that changed are
+// written, the target ending as a whole scaling leaves it, in every format
+// and in a part of the target; the rectangle written is said.
 TEST(NearestScale, OnlyChangedRowsAreWrittenAgain) {
   const int32_t w = 64, h = 48;
   std::vector<uint32_t> frame = numbered_frame(w, h);
@@ -100,10 +101,30 @@ TEST(NearestScale, OnlyChangedRowsAreWrittenAgain) {
   written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole, shown.data());
   EXPECT_EQ(written.y, 22);
   EXPECT_EQ(written.height, 47 - 22);
+  EXPECT_EQ(written.x, 7);  // source column 3's first target column, to the right edge
+  EXPECT_EQ(written.width, 144 - 7);
   Picture model(144, 108, 4, 0xEE);
   scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, model.area(), whole, nullptr);
   EXPECT_EQ(to.pixels, model.pixels);
   EXPECT_NE(to.pixels, before);
+  // Every case of the table, a few scattered pixels changing each time.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from_w << "x" << c.from_h << " to " << c.to_w << "x"
+                                    << c.to_h << " at " << c.bytes << " bytes");
+    std::vector<uint32_t> changing = numbered_frame(c.from_w, c.from_h);
+    std::vector<uint32_t> last(changing.size(), 0);
+    Picture target(c.to_w, c.to_h, c.bytes, 0xEE);
+    for (int32_t round = 0; round < 20; ++round) {
+      for (int32_t k = 0; k < round % 4; ++k)
+        changing[static_cast<size_t>((round * 7919 + k * 104729) % (c.from_w * c.from_h))] += 1;
+      scale_frame(changing.data(), c.from_w, c.from_h, c.converter, c.bytes, target.area(), c.part,
+                  last.data());
+      Picture whole_model(c.to_w, c.to_h, c.bytes, 0xEE);
+      scale_frame(changing.data(), c.from_w, c.from_h, c.converter, c.bytes, whole_model.area(),
+                  c.part, nullptr);
+      ASSERT_EQ(target.pixels, whole_model.pixels) << "round " << round;
+    }
+  }
 }
 
 }  // namespace
