@@ -113,7 +113,7 @@ fi
 
 if [ "$action" = windows ]; then
   # The libraries, cross-built once and kept in ~/.cache/qvx-iv; video is
-  # left out of the capture program (see the README).
+  # left out of the capture program (see docs/windows.md).
   prefix=$(windows/build_libraries.sh)
   # A build folder set up against other libraries keeps what it found in
   # them: it starts afresh.

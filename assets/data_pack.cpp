@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "intro/process_end.h"
-
 uint8_t* BackgroundImage = nullptr;
 uint8_t* SpareBlock = nullptr;
 uint8_t* TitlePicture = nullptr;
@@ -47,8 +45,4 @@ bool read_data_pack(const char* file_name) {
   whole = read_block(file, TextureImage, texture_image_size) && whole;
   std::fclose(file);
   return whole;
-}
-
-void load_data_pack(const char* file_name) {
-  if (!read_data_pack(file_name)) fatal_exit("Error reading data, get a fresh copy.");
 }

@@ -24,7 +24,3 @@ void allocate_blocks();
 // file is a damaged one. Each buffer is cleared first, so whatever the file
 // did not hold reads as zeros.
 bool read_data_pack(const char* file_name);
-
-// read_data_pack, and on failure ends the program through fatal_exit with
-// "Error reading data, get a fresh copy."
-void load_data_pack(const char* file_name);

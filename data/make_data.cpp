@@ -21,7 +21,7 @@
 #include "data/music_module.h"
 #include "data/pictures.h"
 #include "data/tga.h"
-#include "tools/png_io.h"
+#include "capture/png_io.h"
 
 namespace {
 

@@ -18,8 +18,9 @@ void display_close();
 // Shows a fatal message to the user where a display is available.
 void display_report(const char* message);
 
-// The paths every window procedure shares. Escape runs the exit sequence once
-// (a further Escape while it runs is ignored), then closes and ends with 0;
-// a close request ends at once with 0.
+// The paths every window procedure shares, which the driver provides
+// (intro/ending.cpp). Escape runs the exit sequence once (a further Escape
+// while it runs is ignored), then closes and ends with 0; a close request
+// ends at once with 0.
 void presenter_escape();
 [[noreturn]] void presenter_close();

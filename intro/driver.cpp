@@ -110,11 +110,24 @@ void prepare_show() {
   opening_high = 230;
 }
 
+void load_data_pack(const char* file_name) {
+  if (!read_data_pack(file_name)) fatal_exit("Error reading data, get a fresh copy.");
+}
+
 int32_t intro_main() {
   allocate_blocks();
   load_data_pack(data_file_path);
   prepare_scene();
-  if (!music_open()) return 1;
+  switch (music_open()) {
+    case MusicOpen::ready:
+      break;
+    case MusicOpen::other_version:
+      return 1;
+    case MusicOpen::no_device:
+      fatal_exit("Can't initialize device");
+    case MusicOpen::unplayable:
+      fatal_exit("Can't play the file");
+  }
   if (display_open(intro_title, frame_width, frame_height) == 0) return 1;
   music_start_output();
   prepare_show();

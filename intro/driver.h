@@ -23,6 +23,10 @@ extern int32_t opening_high;  // 230, +4 per opening frame
 extern int32_t closing_low;   // -2, +2 per drawn exit frame
 extern int32_t closing_high;  // 482, -2 per drawn exit frame
 
+// read_data_pack, and on failure ends the program through fatal_exit with
+// "Error reading data, get a fresh copy."
+void load_data_pack(const char* file_name);
+
 // The program's entry. Returns 1 when the audio library has another version
 // or the display cannot be opened; otherwise it never returns.
 int32_t intro_main();

@@ -2,10 +2,13 @@
 // The music control: the only calls the driver makes on the audio layer.
 #include <cstdint>
 
+// What music_open found. Another version is refused before anything starts;
+// a module that cannot be played is found with the device already open.
+enum class MusicOpen { ready, other_version, no_device, unplayable };
+
 // Checks the audio layer's version, starts the output device at 44100 Hz and
-// loads MusicModule. Returns false on another version; a device or module
-// failure ends the program through fatal_exit.
-[[nodiscard]] bool music_open();
+// loads MusicModule. The driver decides how a failure ends the program.
+[[nodiscard]] MusicOpen music_open();
 void music_start_output();
 // Plays the module from its beginning, looping.
 void music_play();

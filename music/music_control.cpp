@@ -1,14 +1,13 @@
 #include "assets/data_pack.h"
-#include "intro/process_end.h"
 #include "music/audio_layer.h"
 #include "music/music.h"
 
-bool music_open() {
-  if (!audio_version_matches()) return false;
-  if (!audio_open_device()) fatal_exit("Can't initialize device");
+MusicOpen music_open() {
+  if (!audio_version_matches()) return MusicOpen::other_version;
+  if (!audio_open_device()) return MusicOpen::no_device;
   // The whole block goes to the loader; the zeros after the module do no harm.
-  if (!audio_load_module(MusicModule, music_module_size)) fatal_exit("Can't play the file");
-  return true;
+  if (!audio_load_module(MusicModule, music_module_size)) return MusicOpen::unplayable;
+  return MusicOpen::ready;
 }
 
 void music_start_output() { audio_start(); }

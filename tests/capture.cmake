@@ -8,7 +8,7 @@ add_dependencies(capture_cli_test intro-capture)
 gtest_discover_tests(capture_cli_test PROPERTIES TIMEOUT 120)
 
 # The program as installed, its data file in a folder of the build.
-add_executable(intro-capture-installed-data ${CMAKE_SOURCE_DIR}/tools/capture/capture_main.cpp)
+add_executable(intro-capture-installed-data ${CMAKE_SOURCE_DIR}/capture/capture_main.cpp)
 target_link_libraries(intro-capture-installed-data PRIVATE qvx_capture qvx_core qvx_music_offline
   qvx_png)
 target_compile_definitions(intro-capture-installed-data PRIVATE

@@ -22,7 +22,7 @@ extern "C" {
 #include "tests/music_wav.h"
 #include "tests/support/capture_frames.h"
 #include "tests/support/run.h"
-#include "tools/png_io.h"
+#include "capture/png_io.h"
 
 namespace {
 

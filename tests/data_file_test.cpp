@@ -39,7 +39,7 @@ class GeneratedData : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (BackgroundImage == nullptr) allocate_blocks();
-    load_data_pack(QVX_DATA_FILE);
+    ASSERT_TRUE(read_data_pack(QVX_DATA_FILE));
     decode_indexed_images();
   }
 };

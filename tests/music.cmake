@@ -12,7 +12,7 @@ target_compile_definitions(qvx_music_offline_other_openmpt
 qvx_add_music_library(qvx_music_other_sdl sdl)
 target_compile_definitions(qvx_music_other_sdl PRIVATE "QVX_SDL_EXPECTED_MAJOR=(SDL_MAJOR_VERSION+1)")
 
-add_executable(intro-capture-other-openmpt ${CMAKE_SOURCE_DIR}/tools/capture/capture_main.cpp)
+add_executable(intro-capture-other-openmpt ${CMAKE_SOURCE_DIR}/capture/capture_main.cpp)
 target_link_libraries(intro-capture-other-openmpt PRIVATE qvx_capture qvx_core
   qvx_music_offline_other_openmpt qvx_png)
 

@@ -61,7 +61,7 @@ TEST(MusicOutput, SilentUntilPlayThenTheModuleThenMutedAndReleased) {
   load_music_block(module);
 
   music_free();  // nothing started yet: harmless
-  ASSERT_TRUE(music_open());
+  ASSERT_EQ(music_open(), MusicOpen::ready);
   music_start_output();
   wait_for_output(path, bytes_a_second / 4);
   std::vector<uint8_t> before_play = read_bytes(path);
@@ -106,7 +106,7 @@ TEST(MusicOutput, ReleaseWhilePlayingEndsInSilence) {
   std::string path = make_temp_dir() + "/output.raw";
   use_disk_output(path);
   load_music_block(music_test_module());
-  ASSERT_TRUE(music_open());
+  ASSERT_EQ(music_open(), MusicOpen::ready);
   music_start_output();
   music_play();
   wait_for_output(path, bytes_a_second / 2);
@@ -126,30 +126,25 @@ TEST(MusicOutput, ReleaseWhilePlayingEndsInSilence) {
   for (int16_t s : ending) EXPECT_LT(std::abs(s), 600) << "the sound stops dead";
 }
 
-TEST(MusicOutputDeathTest, NoDeviceIsReportedAndEndsWithStatusOne) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        setenv("SDL_AUDIODRIVER", "nonexistent", 1);
-        load_music_block(music_test_module());
-        static_cast<void>(music_open());  // ends the process
-        std::exit(3);
-      },
-      testing::ExitedWithCode(1), "^Can't initialize device\n$");
+// The failures come back to the driver, which reports them and ends the
+// program (the programs' own tests see the messages and statuses).
+TEST(MusicOutput, NoDeviceIsFoundBeforeAnythingPlays) {
+  setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+  load_music_block(music_test_module());
+  EXPECT_EQ(music_open(), MusicOpen::no_device);
+  music_free();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
-TEST(MusicOutputDeathTest, UnplayableBlockIsReportedAfterTheDeviceOpened) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  std::string path = make_temp_dir() + "/output.raw";
-  EXPECT_EXIT(
-      {
-        use_disk_output(path);
-        load_music_block({});
-        static_cast<void>(music_open());  // ends the process
-        std::exit(3);
-      },
-      // SDL's disk driver announces itself on standard error first.
-      testing::ExitedWithCode(1), "(^|\n)Can't play the file\n$");
+// The device is open when the block turns out unplayable: the release that
+// comes with the program's end must close it.
+TEST(MusicOutput, UnplayableBlockIsFoundWithTheDeviceOpen) {
+  use_disk_output(make_temp_dir() + "/output.raw");
+  load_music_block({});
+  EXPECT_EQ(music_open(), MusicOpen::unplayable);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  music_free();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 }  // namespace

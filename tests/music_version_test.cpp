@@ -16,7 +16,7 @@ TEST(MusicVersion, AnotherSdlMajorIsRefusedBeforeTheDeviceStarts) {
   std::vector<uint8_t> module = music_test_module();
   std::memcpy(MusicModule, module.data(), module.size());
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(music_open());
+  EXPECT_EQ(music_open(), MusicOpen::other_version);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   music_free();

@@ -10,7 +10,7 @@
 #include "tests/support/capture_frames.h"
 #include "tests/support/fixture.h"
 #include "tests/support/run.h"
-#include "tools/png_io.h"
+#include "capture/png_io.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "display/presenter.h"
 #include "display/row_converters.h"
 #include "intro/driver.h"
-#include "tools/capture/capture_options.h"
+#include "capture/capture_options.h"
 #include "web/page_bridge.h"
 #include "web/web_audio.h"
 

@@ -96,8 +96,7 @@ xprop -id "$WIN_WINDOW" -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^[^=]*= //; s/
 cmp -s "$WIN_TMP/window_icon" "$WIN_TMP/file_icon" || win_fail "the installed 32 x 32 icon is not the window's icon"
 close_show
 start_show intro-fullscreen --fullscreen
-read -r x y w h <<<"$(win_geometry "$WIN_WINDOW")"
-[ "$x $y ${w}x$h" = "0 0 640x480" ] || win_fail "--fullscreen: the window is at $x,$y size ${w}x$h"
+win_wait_geometry "$WIN_WINDOW" "0 0 640 480"
 close_show --fullscreen
 
 # A machine whose sound output cannot be opened: the program's own message

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "tools/png_io.h"
+#include "capture/png_io.h"
 
 std::string capture_frame_path(const std::string& dir, int64_t n) {
   char name[32];

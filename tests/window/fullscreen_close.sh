@@ -12,8 +12,9 @@ win_start_wm
 export SDL_AUDIODRIVER=dummy
 
 # Ends within this many milliseconds of the request, or it was not at once
-# (the exit sequence still has more than 3 s to go; a busy machine is slow).
-at_once_ms=2500
+# (the exit sequence still has 4 s to go; a busy machine is slow: 2.7 s seen
+# with twenty processes waiting for the two cores).
+at_once_ms=3500
 
 for when in show exit; do
   win_run "$WIN_TMP" "intro-$when" "$intro"
@@ -32,6 +33,6 @@ for when in show exit; do
   echo "closed during the $when after $took ms"
   [ "$took" -le "$at_once_ms" ] || win_fail "a close request ($when) took $took ms to end the program"
   [ ! -s "$WIN_TMP/intro-$when.err" ] || win_fail "the program wrote on standard error ($when)"
-  [ "$(win_window_count "$title")" = 0 ] || win_fail "the window is still there ($when)"
+  win_wait_until 2 "the window is still there ($when)" win_no_window "$title"
 done
 echo "ok"

@@ -18,8 +18,7 @@ export SDL_AUDIODRIVER=dummy
 win_run "$WIN_TMP" intro "$intro"
 win_find_window "$title"
 window=$WIN_WINDOW
-read -r x y w h <<<"$(win_geometry "$window")"
-[ "$x $y ${w}x$h" = "0 0 $size" ] || win_fail "the window is at $x,$y size ${w}x$h, not the whole screen"
+win_wait_geometry "$window" "0 0 ${size/x/ }"
 xprop -id "$window" WM_CLASS | grep -qF "\"$title\", \"$title\"" ||
   win_fail "class name: $(xprop -id "$window" WM_CLASS)"
 xprop -id "$window" _NET_WM_ICON | grep -qF 'Icon (32 x 32)' || win_fail "no 32 x 32 icon"

@@ -26,15 +26,14 @@ for size in 800x600 640x480; do
   intro_pid=$WIN_PID
   win_find_window "$title"
   window=$WIN_WINDOW
-  read -r x y w h <<<"$(win_geometry "$window")"
-  [ "$x $y ${w}x$h" = "0 0 $size" ] || win_fail "the window is at $x,$y size ${w}x$h"
+  win_wait_geometry "$window" "0 0 ${size/x/ }"
 
   # Another window takes the focus.
   win_run "$WIN_TMP" other xmessage -name other -geometry 200x80+10+10 "other window"
   other_pid=$WIN_PID
   win_find_window other
   other=$WIN_WINDOW
-  [ "$(xdotool getwindowfocus)" = "$other" ] || win_fail "the other window did not take the focus"
+  win_wait_until 5 "the other window did not take the focus" win_has_focus "$other"
   win_sleep 0.3
   win_screenshot "$WIN_TMP/inactive1.png"
   win_sleep 0.7

@@ -21,9 +21,8 @@ for depth in 24 16; do
   win_run "$WIN_TMP" "intro$depth" "$intro"
   win_find_window "$title"
   window=$WIN_WINDOW
-  [ "$(win_screen_size)" = 640x480 ] || win_fail "the display runs at $(win_screen_size) (depth $depth)"
-  read -r x y w h <<<"$(win_geometry "$window")"
-  [ "$x $y ${w}x$h" = "0 0 640x480" ] || win_fail "the window is at $x,$y size ${w}x$h (depth $depth)"
+  win_wait_until 5 "the display does not run at 640x480 (depth $depth)" win_screen_is 640x480
+  win_wait_geometry "$window" "0 0 640 480"
 
   win_key "$window" Escape
   win_sleep 2.5
@@ -36,7 +35,7 @@ for depth in 24 16; do
   done
   win_wait_exit "$WIN_PID" 20
   [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS (depth $depth)"
-  [ "$(win_screen_size)" = 1024x768 ] || win_fail "the desktop stayed at $(win_screen_size) (depth $depth)"
+  win_wait_until 5 "the desktop did not come back to 1024x768 (depth $depth)" win_screen_is 1024x768
   win_stop "$server"
 done
 echo "ok"

@@ -11,7 +11,9 @@
 #                               switch to 640x480. Exits 77 (skip) when Xorg, its
 #                               dummy driver or root rights are missing.
 #   win_screen_size             Prints the screen's size now, as WIDTHxHEIGHT.
-#   win_start_wm                Starts openbox on $DISPLAY and waits until it runs.
+#   win_start_wm [CONFIG]       Starts openbox on $DISPLAY and waits until it
+#                               manages windows: a probe window must be mapped
+#                               by it and gone again before this returns.
 #   win_run DIR NAME CMD...     Starts CMD in folder DIR in the background, its
 #                               standard output and error in $WIN_TMP/NAME.out and
 #                               $WIN_TMP/NAME.err; its pid in $WIN_PID. CMD inherits
@@ -43,6 +45,21 @@
 #                               still runs; fails saying WHAT does not show it
 #                               after 30 tries.
 #   win_geometry ID             Prints "X Y WIDTH HEIGHT" of the window.
+#   win_wait_geometry ID RECT [S]
+#                               Waits up to S seconds (default 5) for the window
+#                               to be at RECT ("X Y WIDTH HEIGHT") as a whole:
+#                               a window manager may apply a move after the
+#                               resize it belongs to.
+#   win_wait_until S MESSAGE CMD...
+#                               Runs CMD every tenth of a second until it
+#                               succeeds; fails with MESSAGE (and the window
+#                               manager's view) after S seconds, adding
+#                               $WIN_SEEN when CMD set it to what it saw.
+#   win_screen_is WxH           True when the screen's size is WxH now.
+#   win_has_focus ID            True when window ID has the keyboard focus.
+#   win_no_window TITLE         True when no window named TITLE is mapped.
+#   win_wm_view                 Prints what the window manager and the X server
+#                               know of the windows named $WIN_TITLE (for logs).
 #   win_says_no_display FILE [WORDS]
 #                               Fails unless FILE (a program's standard error) is
 #                               the one line that says no display could be opened,
@@ -70,6 +87,8 @@ WIN_TMP=""
 WIN_PID=""
 WIN_STATUS=""
 WIN_WINDOW=""
+WIN_SEEN=""
+WIN_WM_PID=""
 
 win_fail() {
   echo "FAIL: $*" >&2
@@ -186,18 +205,82 @@ CONFIG
 
 win_screen_size() { xdpyinfo | awk '/dimensions:/ { print $2; exit }'; }
 
+win_screen_is() {
+  WIN_SEEN=$(win_screen_size)
+  [ "$WIN_SEEN" = "$1" ]
+}
+
+win_has_focus() {
+  WIN_SEEN=$(xdotool getwindowfocus 2>/dev/null)
+  [ "$WIN_SEEN" = "$1" ]
+}
+
 win_start_wm() {
-  local i options=(--sm-disable)
+  local options=(--sm-disable)
   [ -n "${1:-}" ] && options+=(--config-file "$1")
   openbox "${options[@]}" >"$WIN_TMP/openbox.out" 2>"$WIN_TMP/openbox.err" &
   WIN_PIDS+=($!)
   local wm=$!
-  for i in $(seq 100); do
-    win_running "$wm" || win_fail "openbox did not start"
-    wmctrl -m >/dev/null 2>&1 && return 0
+  WIN_WM_PID=$wm
+  # openbox claims the screen (wmctrl sees it) before its event loop runs; a
+  # window mapped in between can have its map request read during the
+  # start-up and left queued while the loop sleeps on the connection, until
+  # some other event wakes it (seen on a busy machine: 2 starts in 32, the
+  # window never shown). So openbox counts as ready once it has mapped a
+  # probe window, woken by a change of a root property while it has not; the
+  # probe is closed again before the test goes on.
+  win_wait_until 30 "openbox did not come up" win_wm_claimed "$wm"
+  local probe=qvx-window-manager-probe
+  xmessage -name "$probe" -title "$probe" -geometry 40x20+0+0 probe >"$WIN_TMP/probe.out" 2>&1 &
+  local probe_pid=$!
+  WIN_PIDS+=($probe_pid)
+  win_wait_until 20 "openbox did not map a window within 20 s" win_probe_mapped "$wm" "$probe"
+  win_stop "$probe_pid"
+  win_wait_until 10 "openbox did not take the probe window away" win_no_window "$probe"
+}
+
+win_wm_claimed() {
+  win_running "$1" || win_fail "openbox did not start"
+  wmctrl -m >/dev/null 2>&1
+}
+
+win_probe_mapped() {
+  win_running "$1" || win_fail "openbox ended while starting"
+  [ -n "$(win_window_ids "$2")" ] && return 0
+  xprop -root -f _QVX_WAKE 32c -set _QVX_WAKE 1 2>/dev/null
+  return 1
+}
+
+win_no_window() { [ -z "$(win_window_ids "$1")" ]; }
+
+win_wait_until() {
+  local seconds=$1 message=$2 deadline
+  shift 2
+  WIN_SEEN=""
+  # By the clock, not by a count of tries: on a busy machine a try itself
+  # takes long.
+  deadline=$(($(win_now_ms) + seconds * 1000))
+  until "$@"; do
+    if [ "$(win_now_ms)" -ge "$deadline" ]; then
+      win_wm_view >&2
+      win_fail "$message${WIN_SEEN:+ (last seen: $WIN_SEEN)}"
+    fi
     sleep 0.1
   done
-  win_fail "openbox did not come up"
+}
+
+win_wm_view() {
+  local id
+  echo "--- the window manager's view"
+  [ -n "$WIN_WM_PID" ] && ps -o pid,stat,wchan:32,etime,time,cmd -p "$WIN_WM_PID"
+  [ -s "$WIN_TMP/openbox.err" ] && tail -n 5 "$WIN_TMP/openbox.err"
+  wmctrl -m 2>&1 | head -n 2
+  wmctrl -l -G 2>&1
+  xwininfo -root -tree 2>/dev/null | grep -F -e "\"$WIN_TITLE\"" -e '"qvx-window-manager-probe"' | while read -r id _; do
+    echo "window $id: $(xwininfo -id "$id" 2>/dev/null | grep -E 'Map State|geometry' | tr -s ' ' | tr '\n' ';')"
+    xprop -id "$id" WM_STATE _NET_WM_STATE 2>/dev/null | tr '\n' ';'
+    echo
+  done
 }
 
 win_run() {
@@ -260,6 +343,7 @@ win_find_window() {
     last=$id
     sleep 0.1
   done
+  win_wm_view >&2
   win_fail "no window named '$title' after $seconds s"
 }
 
@@ -295,6 +379,16 @@ win_says_no_display() {
   [ "$(wc -l <"$file")" = 1 ] && grep -q '^No display could be opened: .' "$file" ||
     win_fail "standard error does not say, in one line, that no display could be opened: $(cat "$file")"
   [ -z "$words" ] || grep -qF "$words" "$file" || win_fail "the reason does not name the $words: $(cat "$file")"
+}
+
+win_wait_geometry() {
+  local id=$1 rect=$2 seconds=${3:-5}
+  win_wait_until "$seconds" "the window is not at '$rect' (x y w h)" win_at "$id" "$rect"
+}
+
+win_at() {
+  WIN_SEEN=$(win_geometry "$1")
+  [ "$WIN_SEEN" = "$2" ]
 }
 
 win_geometry() {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "assets/data_pack.h"
-#include "tools/png_io.h"
+#include "capture/png_io.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tools/png_io.h"
+#include "capture/png_io.h"
 
 namespace {
 

@@ -10,9 +10,16 @@
 #   wn_path PATH            Prints a Linux path as Wine's programs see it (Z:\...).
 #   wn_tool ACTION ARGS...  Runs the tests' wine-window-tool.exe on the intro's
 #                           window (tests/windows/wine_window_tool.cpp).
-#   wn_wait_client W H      Waits up to 10 s for the client area to be W x H;
-#                           sets WN_CLIENT to its "X Y W H" on the screen and
-#                           WN_OUTER to the whole window's.
+#   wn_wait_client W H [OUTER]
+#                           Waits up to 10 s for the client area to be W x H
+#                           and, given OUTER ("X Y W H"), the whole window to
+#                           be there too (Wine and the window manager apply a
+#                           move after the resize); sets WN_CLIENT to the
+#                           client area's "X Y W H" on the screen and WN_OUTER
+#                           to the whole window's.
+#   wn_wait_menu open|closed
+#                           Waits up to 10 s for a pop-up menu to be open, or
+#                           for none to be.
 #   wn_box_wait             Waits for the message box titled "QVX IV
 #                           Invitation" and closes it.
 #
@@ -55,10 +62,23 @@ wn_wait_client() {
   for i in $(seq 50); do
     read -r x y w h ox oy ow oh <<<"$(wn_tool client 2>/dev/null | tr -d '\r')"
     WN_CLIENT="$x $y $w $h" WN_OUTER="$ox $oy $ow $oh"
-    [ "$w $h" = "$1 $2" ] && return 0
+    [ "$w $h" = "$1 $2" ] && [ -z "${3:-}" -o "$WN_OUTER" = "${3:-}" ] && return 0
     sleep 0.2
   done
-  win_fail "the client area is '$WN_CLIENT' (x y w h), not $1 x $2"
+  win_fail "the client area is '$WN_CLIENT' (x y w h), not $1 x $2${3:+, the whole window at '$WN_OUTER', not '$3'}"
+}
+
+wn_wait_menu() {
+  local want=$1 i
+  for i in $(seq 50); do
+    if wn_tool menu >/dev/null 2>&1; then
+      [ "$want" = open ] && return 0
+    else
+      [ "$want" = closed ] && return 0
+    fi
+    sleep 0.2
+  done
+  win_fail "the menu is not $want after 10 s"
 }
 
 wn_box_wait() {

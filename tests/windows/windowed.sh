@@ -24,11 +24,9 @@ echo "client area at open: $WN_CLIENT, the whole window: $WN_OUTER"
 # At factor z the whole window is z times its size at open, centred on the
 # screen (no panels here); the client area keeps the frame's width.
 zoomed() {
-  local z=$1 x y w h
-  wn_wait_client $((outer_w * z - outer_w + 640)) $((outer_h * z - outer_h + 480))
-  read -r x y w h <<<"$WN_OUTER"
-  [ "$x $y $w $h" = "$(((screen_w - outer_w * z) >> 1)) $(((screen_h - outer_h * z) >> 1)) $((outer_w * z)) $((outer_h * z))" ] ||
-    win_fail "at zoom $z the whole window is at $WN_OUTER (x y w h)"
+  local z=$1
+  wn_wait_client $((outer_w * z - outer_w + 640)) $((outer_h * z - outer_h + 480)) \
+    "$(((screen_w - outer_w * z) >> 1)) $(((screen_h - outer_h * z) >> 1)) $((outer_w * z)) $((outer_h * z))"
   echo "zoom $z: client area $WN_CLIENT, the whole window $WN_OUTER"
 }
 for step in "1026 2" "1028 4" "1025 1"; do
@@ -42,25 +40,24 @@ done
 # picture opens it where the pointer is.
 menu_choice() { # UPS: how many times Up, then Enter
   local i
+  wn_wait_menu open
   for ((i = 0; i < $1; i++)); do
     win_key "$WIN_WINDOW" Up
     win_sleep 0.2
   done
   win_key "$WIN_WINDOW" Return
+  wn_wait_menu closed
 }
 win_key "$WIN_WINDOW" alt+space
-win_sleep 0.5
 menu_choice 2
 zoomed 2
 read -r x y _ <<<"$WN_CLIENT"
 xdotool mousemove $((x + 100)) $((y + 100))
 win_sleep 0.3
 xdotool click 3
-win_sleep 0.5
 menu_choice 1
 zoomed 4
 win_key "$WIN_WINDOW" alt+space
-win_sleep 0.5
 menu_choice 3
 zoomed 1
 

@@ -4,6 +4,7 @@
 //                                        then the whole window's "X Y W H"
 //   wine-window-tool syscommand TITLE ID posts WM_SYSCOMMAND with that id
 //   wine-window-tool close TITLE         posts WM_CLOSE, as the close button does
+//   wine-window-tool menu TITLE          status 0 while a pop-up menu is open, 3 when none is
 // Status 1 when there is no such window, 2 on a bad command line.
 #include <windows.h>
 
@@ -13,7 +14,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("usage: wine-window-tool client|syscommand|close TITLE [ID]\n", stderr);
+    std::fputs("usage: wine-window-tool client|syscommand|close|menu TITLE [ID]\n", stderr);
     return 2;
   }
   const char* action = argv[1];
@@ -37,10 +38,15 @@ int main(int argc, char** argv) {
     PostMessageA(window, WM_SYSCOMMAND, static_cast<WPARAM>(std::strtoul(argv[3], nullptr, 0)), 0);
     return 0;
   }
+  if (std::strcmp(action, "menu") == 0) {
+    // An open menu is a visible top-level window of the menus' own class.
+    HWND menu = FindWindowA("#32768", nullptr);
+    return menu != nullptr && IsWindowVisible(menu) ? 0 : 3;
+  }
   if (std::strcmp(action, "close") == 0) {
     PostMessageA(window, WM_CLOSE, 0, 0);
     return 0;
   }
-  std::fputs("usage: wine-window-tool client|syscommand|close TITLE [ID]\n", stderr);
+  std::fputs("usage: wine-window-tool client|syscommand|close|menu TITLE [ID]\n", stderr);
   return 2;
 }

@@ -73,7 +73,7 @@ zip_tree "$work/$name-web" "$out/$name-web.zip"
 source_archive "$name" "$out/$name-source.tar.gz"
 
 if [ $mode = release ]; then
-  # The video as the README's command makes it: the whole invitation once.
+  # The video as docs/capture.md's upload command makes it: the whole invitation once.
   echo "Recording $name-1080p60.mp4"
   (cd "$build_dir" && "$capture" --video "$out/$name-1080p60.mp4" --size 1920x1080 --quiet)
   # The screenshots: the title whole (frame 200 of its fade-in), a page of

@@ -10,11 +10,11 @@
 #include "display/presenter.h"
 #include "intro/driver.h"
 #include "music/capture_audio.h"
-#include "tools/capture/capture_options.h"
-#include "tools/capture/capture_output.h"
-#include "tools/capture/capture_progress.h"
-#include "tools/capture/capture_video.h"
-#include "tools/png_io.h"
+#include "capture/capture_options.h"
+#include "capture/capture_output.h"
+#include "capture/capture_progress.h"
+#include "capture/capture_video.h"
+#include "capture/png_io.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <mutex>
 #include <vector>
 
-#include "tools/capture/capture_output.h"
-#include "tools/capture/capture_progress.h"
+#include "capture/capture_output.h"
+#include "capture/capture_progress.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/capture/capture_options.h"
+#include "capture/capture_options.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +9,7 @@
 
 #include "intro/driver.h"
 #include "text/text_pages.h"
-#include "tools/capture/capture_video.h"
+#include "capture/capture_video.h"
 
 CaptureOptions capture_options;
 std::string capture_program_name = "intro-capture";

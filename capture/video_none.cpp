@@ -1,5 +1,5 @@
 // The capture program built without FFmpeg's libraries: --video is refused.
-#include "tools/capture/capture_video.h"
+#include "capture/capture_video.h"
 
 bool video_open(const std::string&, const std::string&, const VideoGeometry&, std::string& error) {
   error = "this intro-capture was built without video; --frames and --wav work";

@@ -15,10 +15,10 @@
 #include "intro/version.h"
 #include "music/capture_audio.h"
 #include "text/text_table.h"
-#include "tools/capture/capture_options.h"
-#include "tools/capture/capture_output.h"
-#include "tools/capture/capture_progress.h"
-#include "tools/capture/capture_video.h"
+#include "capture/capture_options.h"
+#include "capture/capture_output.h"
+#include "capture/capture_progress.h"
+#include "capture/capture_video.h"
 
 namespace {
 

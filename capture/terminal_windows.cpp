@@ -1,7 +1,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include "tools/capture/terminal.h"
+#include "capture/terminal.h"
 
 int terminal_columns() {
   CONSOLE_SCREEN_BUFFER_INFO info{};

@@ -16,7 +16,7 @@ extern "C" {
 
 #include "assets/images.h"
 #include "music/capture_audio.h"
-#include "tools/capture/capture_video.h"
+#include "capture/capture_video.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/capture/capture_progress.h"
+#include "capture/capture_progress.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/capture/capture_options.h"
-#include "tools/capture/terminal.h"
+#include "capture/capture_options.h"
+#include "capture/terminal.h"
 
 namespace {
 

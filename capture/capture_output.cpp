@@ -1,4 +1,4 @@
-#include "tools/capture/capture_output.h"
+#include "capture/capture_output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tools/capture/capture_progress.h"
-#include "tools/capture/replace_file.h"
+#include "capture/capture_progress.h"
+#include "capture/replace_file.h"
 
 namespace {
 

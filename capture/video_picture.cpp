@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "assets/images.h"
-#include "tools/capture/capture_options.h"
-#include "tools/capture/capture_video.h"
+#include "capture/capture_options.h"
+#include "capture/capture_video.h"
 
 int32_t video_kind(const std::string& path) {
   const char* endings[] = {".mp4", ".mkv", ".webm"};

@@ -1,7 +1,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "tools/capture/terminal.h"
+#include "capture/terminal.h"
 
 int terminal_columns() {
   winsize size{};

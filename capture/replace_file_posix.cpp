@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tools/capture/replace_file.h"
+#include "capture/replace_file.h"
 
 namespace {
 
