@@ -104,13 +104,25 @@ void draw_run(uint32_t* out, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_
 }
 
 // A row of the upper band: its key pixels only.
-void draw_keyed_row(int32_t y, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_x) {
+// With `spill`, pixels beside the holes may be written too (a composite
+// covers them next): spans are drawn in whole groups of eight pixels, and
+// spans that such groups would reach are drawn as one.
+void draw_keyed_row(int32_t y, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_x, bool spill) {
   uint32_t* out = Frame + y * frame_width;
 #if QVX_KEY_SPANS
-  for (const KeySpan* s = key_spans_begin(y); s != key_spans_begin(y + 1); ++s)
-    draw_run(out + s->first, u + s->first * du_x, v + s->first * dv_x, du_x, dv_x,
-             s->end - s->first);
+  const KeySpan* last = key_spans_begin(y + 1);
+  for (const KeySpan* s = key_spans_begin(y); s != last; ++s) {
+    const int32_t first = s->first;
+    int32_t end = s->end;
+    if (spill) {
+      auto grouped = [first](int32_t to) { return first + ((to - first + 7) & ~7); };
+      while (s + 1 != last && (s + 1)->first < grouped(end)) end = (++s)->end;
+      end = grouped(end) < frame_width ? grouped(end) : frame_width;
+    }
+    draw_run(out + first, u + first * du_x, v + first * dv_x, du_x, dv_x, end - first);
+  }
 #else
+  (void)spill;
   draw_run_plain(out, Background + y * frame_width, u, v, du_x, dv_x, frame_width);
 #endif
 }
@@ -143,7 +155,7 @@ void draw_bands(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t an
   uint32_t v_row = origin_v - 128 * dv_y - 128 * dv_x;
 
   for (int32_t y = 0; y < upper_band_rows; ++y) {
-    draw_keyed_row(y, u_row, v_row, du_x, dv_x);
+    draw_keyed_row(y, u_row, v_row, du_x, dv_x, !lower_band_whole);
     u_row += du_y;
     v_row += dv_y;
   }
@@ -154,7 +166,7 @@ void draw_bands(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t an
     if (lower_band_whole)
       draw_run(Frame + y * frame_width, u_row, v_row, du_x, dv_x, frame_width);
     else
-      draw_keyed_row(y, u_row, v_row, du_x, dv_x);
+      draw_keyed_row(y, u_row, v_row, du_x, dv_x, !lower_band_whole);
     u_row += du_y;
     v_row += dv_y;
   }
