@@ -16,9 +16,9 @@
 namespace {
 
 SDL_Window* window = nullptr;
-// The converted frame: the card's texture (display/sdl_card.h), or without
-// a card a surface in the window's own pixel format.
-FramePicture picture{nullptr, nullptr};
+// The frame: the card's texture (display/sdl_card.h), or without a card the
+// driver's Frame, scaled from there into the window's surface.
+FramePicture picture{nullptr, SDL_PIXELFORMAT_UNKNOWN, nullptr, 0, 0};
 int32_t frame_width = 0;   // pixels
 int32_t frame_height = 0;  // pixels
 
@@ -75,12 +75,13 @@ SDL_Rect picture_place(int output_width, int output_height) {
   return place;
 }
 
-// Puts the picture on the screen, scaled where the screen is larger.
-void show_picture() {
-  if (picture.surface != nullptr)
-    show_on_window(window, picture.surface, picture_place, nullptr);
-  else
+// Puts the picture on the screen, scaled where the screen is larger; the
+// black around it is sent again when the window was exposed.
+void show_picture(bool exposed) {
+  if (card_in_use())
     card_show(picture_place, nullptr);
+  else
+    show_on_window(window, picture, picture_place, nullptr, exposed);
 }
 
 void window_proc(const SDL_Event& event) {
@@ -105,7 +106,7 @@ void window_proc(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           // Uncovered while no frames are shown: the last picture again.
-          if (shown_once && (picture.surface != nullptr || card_has_frame())) show_picture();
+          if (shown_once && (!card_in_use() || card_has_frame())) show_picture(true);
           break;
         default:
           break;
@@ -152,7 +153,7 @@ namespace {
 // Shows the converted frame; with vsync on the vertical blank.
 void present_frame(bool vsync) {
   card_set_vsync(vsync);
-  show_picture();
+  show_picture(false);
 }
 
 }  // namespace
@@ -170,15 +171,13 @@ int32_t display_present(const uint32_t* frame) {
     SDL_Delay(1);
     return 1;
   }
-  if (!convert_into_picture(picture, frame)) return drop_frame();
+  if (!take_frame(&picture, frame)) return drop_frame();
   present_paced(present_frame);
   shown_once = true;
   return 1;
 }
 
 void display_close() {
-  if (picture.surface != nullptr) SDL_FreeSurface(picture.surface);
-  picture.surface = nullptr;
   card_stop();
   if (window != nullptr) SDL_DestroyWindow(window);
   window = nullptr;

@@ -1,10 +1,14 @@
 #pragma once
-// Nearest-neighbour scaling of a picture onto a larger (or smaller) area of
-// the same pixel format: each target pixel takes the source pixel under its
-// centre, so pixels stay square and sharp. Rows that repeat a source row are
-// copied whole from the row above. Only a given part of the target is
-// written (the part of a window that is on the screen).
+// Nearest-neighbour scaling of the Frame onto a larger (or smaller) area of a
+// display's pixel format, converting as it goes: each target pixel takes the
+// source pixel under its centre, so pixels stay square and sharp. A source
+// row is converted (where the format is not the Frame's own) and scaled once;
+// the target rows that repeat it are copied whole from the row above. Only a
+// given part of the target is written (the part of a window that is on the
+// screen).
 #include <cstdint>
+
+#include "display/row_converters.h"
 
 struct PixelArea {
   uint8_t* pixels;        // the first pixel of the area
@@ -21,7 +25,12 @@ struct AreaPart {
 // pixels are spread over `to_size`.
 int32_t nearest_source(int32_t to, int32_t from_size, int32_t to_size);
 
-// Scales `from` onto the whole of `to`, writing only the pixels inside
-// `part`; both hold pixels of bytes_per_pixel (2, 3 or 4) bytes.
-void scale_nearest(const PixelArea& from, const PixelArea& to, const AreaPart& part,
-                   int32_t bytes_per_pixel);
+// Scales the width x height frame onto the whole of `to`, writing only the
+// pixels inside `part`, in the format of `converter`, whose pixels have
+// bytes_per_pixel (2, 3 or 4) bytes. `shown`, where not nullptr, is the
+// frame as it was last scaled onto the same part of the same target: the
+// rows that equal it there are left as they are, and it is brought up to
+// date. Returns the target rows written, within `part`.
+AreaPart scale_frame(const uint32_t* frame, int32_t width, int32_t height, RowConverter converter,
+                     int32_t bytes_per_pixel, const PixelArea& to, const AreaPart& part,
+                     uint32_t* shown);

@@ -100,6 +100,13 @@ bool card_upload(RowConverter converter, const uint32_t* frame) {
   // A renderer that could not be made again is asked for again on the next frame.
   if ((device_lost || renderer == nullptr) && !make_renderer()) return false;
   if ((textures_lost || texture == nullptr) && !make_texture()) return false;
+  // In the Frame's own format the texture takes the frame as it is, with no
+  // copy of ours on the way.
+  if (converter == convert_row_xrgb32) {
+    if (SDL_UpdateTexture(texture, nullptr, frame, texture_width * 4) != 0) return false;
+    has_frame = true;
+    return true;
+  }
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;

@@ -1,9 +1,11 @@
 #include "display/sdl_shared.h"
 
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "display/icon.h"
 #include "display/nearest_scale.h"
@@ -23,6 +25,17 @@ constexpr int64_t frame_ns = 1000000000 / 60;  // a dropped frame's wait
 // The window surface whose black surround is drawn, and its size then.
 SDL_Surface* blacked_surface = nullptr;
 int blacked_width = 0, blacked_height = 0;
+
+// What the window's surface was last drawn for, and the frame drawn then.
+struct ShownKey {
+  SDL_Surface* surface;
+  void* pixels;
+  int width, height;
+  SDL_Rect place, drawn;
+  RowConverter converter;
+};
+ShownKey shown_key{};
+std::vector<uint32_t> shown_frame;
 
 bool wayland = false;   // SDL's Wayland video driver is in use
 bool xwayland = false;  // an X server that is a Wayland compositor's client
@@ -124,18 +137,26 @@ int32_t display_failure() {
   return 0;
 }
 
+namespace {
+
+// The converter for an SDL pixel format, or nullptr.
+RowConverter converter_for_format(Uint32 format) {
+  int bits = 0;
+  Uint32 red = 0, green = 0, blue = 0, alpha = 0;
+  if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format) ||
+      SDL_ISPIXELFORMAT_FOURCC(format) ||
+      !SDL_PixelFormatEnumToMasks(format, &bits, &red, &green, &blue, &alpha))
+    return nullptr;
+  // The storage size, not the significant bits: 5-5-5 counts 16.
+  return select_row_converter(SDL_BYTESPERPIXEL(format) * 8u, red, green, blue);
+}
+
+}  // namespace
+
 RowConverter converter_for_window(SDL_Window* window, Uint32* format) {
   Uint32 found = SDL_GetWindowPixelFormat(window);
   *format = found;
-  RowConverter converter = nullptr;
-  int bits = 0;
-  Uint32 red = 0, green = 0, blue = 0, alpha = 0;
-  if (found != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(found) &&
-      !SDL_ISPIXELFORMAT_FOURCC(found) &&
-      SDL_PixelFormatEnumToMasks(found, &bits, &red, &green, &blue, &alpha)) {
-    // The storage size, not the significant bits: 5-5-5 counts 16.
-    converter = select_row_converter(SDL_BYTESPERPIXEL(found) * 8u, red, green, blue);
-  }
+  RowConverter converter = converter_for_format(found);
   if (converter == nullptr)
     SDL_SetError("the screen's pixel format (%s, %d bits a pixel) is not one the intro draws",
                  SDL_GetPixelFormatName(found), static_cast<int>(SDL_BITSPERPIXEL(found)));
@@ -224,41 +245,69 @@ SDL_Rect visible_part(SDL_Window* window, int width, int height) {
 
 }  // namespace
 
-void show_on_window(SDL_Window* window, SDL_Surface* picture,
+void show_on_window(SDL_Window* window, const FramePicture& picture,
                     SDL_Rect (*place_in)(int width, int height),
-                    void (*draw_over)(SDL_Surface* surface)) {
+                    void (*draw_over)(SDL_Surface* surface), bool exposed) {
   SDL_Surface* target = SDL_GetWindowSurface(window);
-  if (target == nullptr || picture == nullptr) return;
+  if (target == nullptr || picture.frame == nullptr) return;
   const SDL_Rect place = place_in(target->w, target->h);
-  // The black around the picture is drawn once for each new surface.
+  // The black around the picture is drawn once for each new surface, and
+  // sent with the picture then and when the window is uncovered; otherwise
+  // only the picture's part is.
+  bool whole = exposed;
   if (target != blacked_surface || target->w != blacked_width || target->h != blacked_height) {
     if (place.x != 0 || place.y != 0 || place.w != target->w || place.h != target->h)
       SDL_FillRect(target, nullptr, 0);
     blacked_surface = target;
     blacked_width = target->w;
     blacked_height = target->h;
+    whole = true;
   }
   const SDL_Rect visible = visible_part(window, target->w, target->h);
   SDL_Rect drawn{0, 0, 0, 0};
   SDL_IntersectRect(&place, &visible, &drawn);
-  if (target->format->format != picture->format->format) {
-    // Another video driver's surface: SDL's own scaled copy converts.
+  // Mostly the window's own format; another video driver's surface may have
+  // another, which a converter of ours or else SDL's scaled copy handles.
+  const RowConverter converter = target->format->format == picture.format
+                                     ? picture.converter
+                                     : converter_for_format(target->format->format);
+  SDL_Rect changed = drawn;  // what is sent when the window is not sent whole
+  if (converter == nullptr) {
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(picture.frame), picture.width, picture.height, 32,
+        picture.width * 4, SDL_PIXELFORMAT_RGB888);
     SDL_Rect to = place;
-    SDL_BlitScaled(picture, nullptr, target, &to);
+    if (frame != nullptr) SDL_BlitScaled(frame, nullptr, target, &to);
+    SDL_FreeSurface(frame);
   } else if (!SDL_RectEmpty(&drawn) && SDL_LockSurface(target) == 0) {
     const int bytes = target->format->BytesPerPixel;
-    const PixelArea from{static_cast<uint8_t*>(picture->pixels), picture->w, picture->h,
-                         picture->pitch};
     const PixelArea to{
         static_cast<uint8_t*>(target->pixels) + place.y * target->pitch + place.x * bytes, place.w,
         place.h, target->pitch};
-    scale_nearest(from, to, AreaPart{drawn.x - place.x, drawn.y - place.y, drawn.w, drawn.h},
-                  bytes);
+    const AreaPart part{drawn.x - place.x, drawn.y - place.y, drawn.w, drawn.h};
+    // The surface keeps what was drawn: rows of the frame that did not change
+    // since are not drawn again, unless the surface, the picture's place or
+    // its format changed, or a menu lies over it.
+    const ShownKey key{target, target->pixels, target->w, target->h, place, drawn, converter};
+    const bool same = draw_over == nullptr && !whole && shown_frame.size() ==
+                          static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) &&
+                      std::memcmp(&key, &shown_key, sizeof key) == 0;
+    const AreaPart written = scale_frame(picture.frame, picture.width, picture.height, converter,
+                                         bytes, to, part, same ? shown_frame.data() : nullptr);
+    if (!same) {
+      shown_frame.assign(picture.frame, picture.frame + picture.width * picture.height);
+      shown_key = key;
+    }
     SDL_UnlockSurface(target);
+    changed = SDL_Rect{place.x + written.x, place.y + written.y, written.width, written.height};
   }
-  if (draw_over != nullptr) draw_over(target);
-  if (SDL_RectEmpty(&visible)) return;
-  SDL_UpdateWindowSurfaceRects(window, &visible, 1);
+  if (draw_over != nullptr) {
+    draw_over(target);
+    changed = drawn;
+  }
+  const SDL_Rect& sent = whole ? visible : changed;
+  if (SDL_RectEmpty(&sent)) return;
+  SDL_UpdateWindowSurfaceRects(window, &sent, 1);
 }
 
 void set_window_icon(SDL_Window* window) {
@@ -276,28 +325,17 @@ void set_window_icon(SDL_Window* window) {
 }
 
 bool start_picture(SDL_Window* window, int32_t width, int32_t height, FramePicture* picture) {
-  Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
-  picture->surface = nullptr;
-  picture->converter = converter_for_window(window, &format);
+  *picture = FramePicture{nullptr, SDL_PIXELFORMAT_UNKNOWN, nullptr, width, height};
+  picture->converter = converter_for_window(window, &picture->format);
   if (picture->converter == nullptr) return false;
-  if (card_in_use()) {
-    if (!card_make_texture(format, width, height)) return false;
-  } else {
-    picture->surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format);
-    if (picture->surface == nullptr) return false;
-  }
+  if (card_in_use() && !card_make_texture(picture->format, width, height)) return false;
   pace_begin(window, card_can_vsync());
   return true;
 }
 
-bool convert_into_picture(const FramePicture& picture, const uint32_t* frame) {
-  SDL_Surface* surface = picture.surface;
-  if (surface == nullptr) return card_upload(picture.converter, frame);
-  if (SDL_LockSurface(surface) != 0) return false;
-  convert_frame(picture.converter, frame, surface->w, surface->h,
-                static_cast<uint8_t*>(surface->pixels), surface->pitch);
-  SDL_UnlockSurface(surface);
+bool take_frame(FramePicture* picture, const uint32_t* frame) {
+  if (card_in_use()) return card_upload(picture->converter, frame);
+  picture->frame = frame;
   return true;
 }
 

@@ -72,25 +72,17 @@ void present_paced(void (*present)(bool vsync));
 // display_present's result for a dropped frame.
 int32_t drop_frame();
 
-// Shows the picture on the window's own surface (same pixel format), scaled
-// (nearest neighbour) onto the part that place_in gives for the surface's
-// size, black around it; draw_over (or nullptr) then draws on top. Where the
-// platform says where the window is, only the part of it that lies on a
-// screen is drawn and sent; on Wayland the whole window is, and the
-// compositor clips.
-void show_on_window(SDL_Window* window, SDL_Surface* picture,
-                    SDL_Rect (*place_in)(int width, int height),
-                    void (*draw_over)(SDL_Surface* surface));
-
 // Sets the window's 32 x 32, 16-colour icon.
 void set_window_icon(SDL_Window* window);
 
-// Where each frame is converted to: the card's texture where card_start
-// found a graphics card (display/sdl_card.h), otherwise `surface`, in the
-// window's own pixel format.
+// Where each frame goes: with a graphics card (display/sdl_card.h) into the
+// card's texture; without one it is read straight from the driver's Frame
+// when shown, so the last frame given is kept.
 struct FramePicture {
-  SDL_Surface* surface;
   RowConverter converter;  // for the window's pixel format
+  Uint32 format;           // that format
+  const uint32_t* frame;   // without a card: the frame last given
+  int32_t width, height;   // the frame's, in pixels
 };
 
 // Makes the picture for width x height frames once the window's format is
@@ -98,8 +90,20 @@ struct FramePicture {
 // False when it could not be made, with SDL's error saying why.
 bool start_picture(SDL_Window* window, int32_t width, int32_t height, FramePicture* picture);
 
-// Converts the frame into the picture; false when it could not be locked.
-bool convert_into_picture(const FramePicture& picture, const uint32_t* frame);
+// Takes the frame: converted into the card's texture, or kept for
+// show_on_window. False when the texture could not be had or locked.
+bool take_frame(FramePicture* picture, const uint32_t* frame);
+
+// Shows the frame on the window's own surface, scaled (nearest neighbour)
+// onto the part that place_in gives for the surface's size and converted on
+// the way, black around it; draw_over (or nullptr) then draws on top. Where
+// the platform says where the window is, only the part of it that lies on a
+// screen is drawn; on Wayland the whole window is, and the compositor clips.
+// Only the picture's part is sent to the display, unless the window was
+// exposed or its surface is new: then the whole of it is.
+void show_on_window(SDL_Window* window, const FramePicture& picture,
+                    SDL_Rect (*place_in)(int width, int height),
+                    void (*draw_over)(SDL_Surface* surface), bool exposed);
 
 // Shows the message in a modal box titled "QVX IV Invitation" where a display
 // is available (it returns once the user dismisses it); nothing otherwise.

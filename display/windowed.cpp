@@ -1,6 +1,6 @@
 // The windowed presenter: an ordinary window, centred, its client area
-// 640 x 480 at open; every frame is converted into a picture of the
-// display's pixel format and stretched onto the whole client area: by a
+// 640 x 480 at open; every frame is converted into the display's pixel
+// format and stretched onto the whole client area: by a
 // graphics card where there is one (display/sdl_card.h), each frame on the
 // vertical blank where the display runs at 60 Hz, otherwise by our own copy
 // onto the window's surface. Its own pop-up menu zooms the whole window 1, 2
@@ -18,7 +18,7 @@ namespace {
 SDL_Window* window = nullptr;
 // The converted frame: the card's texture (display/sdl_card.h), or without
 // a card a surface in the display's own pixel format.
-FramePicture picture{nullptr, nullptr};
+FramePicture picture{nullptr, SDL_PIXELFORMAT_UNKNOWN, nullptr, 0, 0};
 SDL_Cursor* arrow = nullptr;
 // The frame and caption around the client area of a window in its normal
 // state, read at open: a maximized window has other ones.
@@ -125,20 +125,20 @@ void draw_menu_with_card(SDL_Renderer* renderer) {
   SDL_DestroyTexture(texture);
 }
 
-// Stretches the last converted picture onto the whole client area, the menu
-// over it when open.
-void blit_to_window() {
+// Stretches the last frame onto the whole client area, the menu over it
+// when open.
+void blit_to_window(bool exposed) {
   if (card_in_use())
     card_show(whole_area, draw_menu_with_card);
   else
-    show_on_window(window, picture.surface, whole_area, draw_menu_on_surface);
+    show_on_window(window, picture, whole_area, draw_menu_on_surface, exposed);
 }
 
 // The card's present waits for the vertical blank when asked; the window
 // surface shows each frame as soon as it is copied and cannot wait.
 void present_frame(bool vsync) {
   card_set_vsync(vsync);
-  blit_to_window();
+  blit_to_window(false);
 }
 
 void system_command(int32_t command) {
@@ -167,7 +167,7 @@ void window_proc(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
-          if (!card_in_use() || card_has_frame()) blit_to_window();
+          if (card_in_use() ? card_has_frame() : picture.frame != nullptr) blit_to_window(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           zoom_menu_close();
@@ -221,16 +221,13 @@ int32_t display_present(const uint32_t* frame) {
   // frame's events runs the exit sequence from inside the pump.
   audio_sdl_frame();
   pump_events(window_proc);
-  if (!convert_into_picture(picture, frame)) return drop_frame();
+  if (!take_frame(&picture, frame)) return drop_frame();
   present_paced(present_frame);
   return 1;
 }
 
 void display_close() {
-  if (picture.surface != nullptr) {
-    SDL_FreeSurface(picture.surface);
-    picture.surface = nullptr;
-  }
+  picture.frame = nullptr;
   if (arrow != nullptr) {
     SDL_FreeCursor(arrow);
     arrow = nullptr;

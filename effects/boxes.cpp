@@ -1,8 +1,11 @@
 #include "effects/boxes.h"
 
+#include <algorithm>
+
 #include "assets/images.h"
 #include "effects/animation.h"
 #include "effects/frame_area.h"
+#include "effects/key_spans.h"
 #include "effects/trig_tables.h"
 
 // Column layout; set once by the driver before the first frame step.
@@ -25,10 +28,52 @@ uint32_t shaded(uint32_t pixel) {
   return ((pixel | high_bits) - darken) ^ ((pixel ^ ~darken) & high_bits);
 }
 
-void shade_area(const FrameArea& s) {
-  for (int32_t y = s.y0; y <= s.y1; ++y) {
+// Hands paint(row, x0, x1) the pixels x0..x1 of each row of the area; with
+// holes_only, just the parts that lie in the Background's holes.
+template <typename Paint>
+void paint_area(const FrameArea& area, bool holes_only, Paint paint) {
+  for (int32_t y = area.y0; y <= area.y1; ++y) {
     uint32_t* row = Frame + y * frame_width;
-    for (int32_t x = s.x0; x <= s.x1; ++x) row[x] = shaded(row[x]);
+    if (!holes_only) {
+      paint(row, area.x0, area.x1);
+      continue;
+    }
+    for (const KeySpan* s = key_spans_begin(y); s != key_spans_begin(y + 1); ++s)
+      paint(row, std::max<int32_t>(area.x0, s->first), std::min<int32_t>(area.x1, s->end - 1));
+  }
+}
+
+void shade_area(const FrameArea& area, bool holes_only) {
+  paint_area(area, holes_only, [](uint32_t* row, int32_t x0, int32_t x1) {
+    for (int32_t x = x0; x <= x1; ++x) row[x] = shaded(row[x]);
+  });
+}
+
+void fill_area(const FrameArea& area, bool holes_only) {
+  paint_area(area, holes_only, [](uint32_t* row, int32_t x0, int32_t x1) {
+    for (int32_t x = x0; x <= x1; ++x) row[x] = edge_colour;
+  });
+}
+
+void draw_box(int32_t x, int32_t y, bool holes_only) {
+  const int64_t left = x;
+  const int64_t top = y;
+  const int64_t right = left + box_width;   // the column just right of the shading
+  const int64_t bottom = top + box_height;  // the row just below the shading
+  shade_area(clip_to_frame(left, right - 1, top, bottom - 1), holes_only);
+  fill_area(clip_to_frame(left, right - 1, top, top), holes_only);        // top edge
+  fill_area(clip_to_frame(left, right - 1, bottom, bottom), holes_only);  // bottom edge
+  fill_area(clip_to_frame(right, right, top, bottom - 1), holes_only);    // right edge
+  fill_area(clip_to_frame(left, left, top, bottom - 1), holes_only);      // left edge
+}
+
+void draw_column(bool holes_only) {
+  const int32_t w = wave_angle;
+  const int32_t sway = sin96[(w + 32) & 0xFF];
+  for (int32_t i = 0; i < box_count; ++i) {
+    const int32_t x = box_column_base + sin96[(2 * w + 32 * (i + 1)) & 0xFF];
+    const int32_t y = box_row_base + box_spacing * i + sway;
+    draw_box(x, y, holes_only);
   }
 }
 
@@ -39,24 +84,13 @@ void init_box_layout() {
   box_column_base = 100;
 }
 
-void draw_shaded_box(int32_t x, int32_t y) {
-  const int64_t left = x;
-  const int64_t top = y;
-  const int64_t right = left + box_width;   // the column just right of the shading
-  const int64_t bottom = top + box_height;  // the row just below the shading
-  shade_area(clip_to_frame(left, right - 1, top, bottom - 1));
-  fill_frame_area(clip_to_frame(left, right - 1, top, top), edge_colour);        // top edge
-  fill_frame_area(clip_to_frame(left, right - 1, bottom, bottom), edge_colour);  // bottom edge
-  fill_frame_area(clip_to_frame(right, right, top, bottom - 1), edge_colour);    // right edge
-  fill_frame_area(clip_to_frame(left, left, top, bottom - 1), edge_colour);      // left edge
-}
+void draw_shaded_box(int32_t x, int32_t y) { draw_box(x, y, false); }
 
-void draw_boxes() {
-  const int32_t w = wave_angle;
-  const int32_t sway = sin96[(w + 32) & 0xFF];
-  for (int32_t i = 0; i < box_count; ++i) {
-    const int32_t x = box_column_base + sin96[(2 * w + 32 * (i + 1)) & 0xFF];
-    const int32_t y = box_row_base + box_spacing * i + sway;
-    draw_shaded_box(x, y);
-  }
-}
+void draw_boxes() { draw_column(false); }
+
+// The plain build draws every pixel: it is the reference.
+#if defined(QVX_PLAIN_PIXELS)
+void draw_boxes_into_holes() { draw_column(false); }
+#else
+void draw_boxes_into_holes() { draw_column(true); }
+#endif

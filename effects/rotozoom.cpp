@@ -1,13 +1,24 @@
 #include "effects/rotozoom.h"
 
+#include <cstring>
+
 #include "assets/data_format.h"
 #include "assets/images.h"
 #include "effects/animation.h"
+#include "effects/key_spans.h"
 #include "effects/trig_tables.h"
 
-// The rows are drawn eight pixels a step with SSE2 (every x86-64), which gives
-// the same pixels as the plain loops below; building with QVX_PLAIN_PIXELS
-// defined keeps the plain loops alone.
+// The Background never changes during the show, so its holes are mapped
+// once (effects/key_spans.h): the upper band is drawn span by span and the
+// composite copies the picture between the spans, with no key test per pixel.
+// The runs are drawn eight pixels a step with SSE2 (every x86-64). Both give
+// the same pixels as the plain per-pixel loops below; building with
+// QVX_PLAIN_PIXELS defined keeps the plain loops alone.
+#if defined(QVX_PLAIN_PIXELS)
+#define QVX_KEY_SPANS 0
+#else
+#define QVX_KEY_SPANS 1
+#endif
 #if defined(__SSE2__) && !defined(QVX_PLAIN_PIXELS)
 #define QVX_ROTOZOOM_SSE2 1
 #include <emmintrin.h>
@@ -35,79 +46,84 @@ uint32_t zoomed_step(int32_t table_entry, uint32_t zoom) {
   return static_cast<uint32_t>(product >> 8);
 }
 
-#if !QVX_ROTOZOOM_SSE2
 // Bits 8-15 of u pick the texture row, bits 8-15 of v the column.
 uint32_t texel_at(uint32_t u, uint32_t v) { return Texture[(u & 0xFF00) | ((v >> 8) & 0xFF)]; }
 
-// One screen row: u and v start one step left of column 0; with a key row,
-// only key pixels are written (the texel is fetched only there).
-void draw_row_plain(uint32_t* out, const uint32_t* key_row, uint32_t u, uint32_t v, uint32_t du_x,
-                    uint32_t dv_x) {
-  for (int32_t x = 0; x < frame_width; ++x) {
+// `count` pixels of a screen row: u and v start one step left of out[0];
+// with a key row, only key pixels are written (the texel is fetched only there).
+void draw_run_plain(uint32_t* out, const uint32_t* key_row, uint32_t u, uint32_t v, uint32_t du_x,
+                    uint32_t dv_x, int32_t count) {
+  for (int32_t x = 0; x < count; ++x) {
     u += du_x;
     v += dv_x;
     if (key_row == nullptr || is_key_pixel(key_row[x])) out[x] = texel_at(u, v);
   }
 }
-#endif
 
 #if QVX_ROTOZOOM_SSE2
-static_assert(frame_width % 8 == 0);
-
 // Eight pixels a step. Only bits 8-15 of u and v reach a texel and carries run
 // upwards only, so 16-bit lanes holding their low halves are enough: lane k
 // holds u and v of pixel x + k, and each step adds eight times du_x and dv_x.
-void draw_row_sse2(uint32_t* out, const uint32_t* key_row, uint32_t u, uint32_t v, uint32_t du_x,
-                   uint32_t dv_x) {
-  alignas(16) uint16_t lane_u[8], lane_v[8];
-  for (int32_t k = 0; k < 8; ++k) {
-    u += du_x;
-    v += dv_x;
-    lane_u[k] = static_cast<uint16_t>(u);
-    lane_v[k] = static_cast<uint16_t>(v);
-  }
-  __m128i us = _mm_load_si128(reinterpret_cast<const __m128i*>(lane_u));
-  __m128i vs = _mm_load_si128(reinterpret_cast<const __m128i*>(lane_v));
-  const __m128i step_u = _mm_set1_epi16(static_cast<int16_t>(8 * du_x));
-  const __m128i step_v = _mm_set1_epi16(static_cast<int16_t>(8 * dv_x));
-  const __m128i row_bits = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
-  const __m128i green_byte = _mm_set1_epi32(0xFF00);
-  const __m128i key_green_byte = _mm_set1_epi32(static_cast<int32_t>(key_green << 8));
-  alignas(16) uint16_t texel_index[8];
-
-  for (int32_t x = 0; x < frame_width; x += 8) {
-    // Two bits of key_bits per pixel, both set at a key pixel; all set when unkeyed.
-    uint32_t key_bits = 0xFFFF;
-    if (key_row != nullptr) {
-      const auto* keys = reinterpret_cast<const __m128i*>(key_row + x);
-      const __m128i low =
-          _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(keys), green_byte), key_green_byte);
-      const __m128i high =
-          _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(keys + 1), green_byte), key_green_byte);
-      key_bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi32(low, high)));
+// The last pixels of a run that is no multiple of eight take the plain loop.
+void draw_run_sse2(uint32_t* out, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_x,
+                   int32_t count) {
+  const int32_t whole = count & ~7;
+  if (whole > 0) {
+    alignas(16) uint16_t lane_u[8], lane_v[8];
+    for (int32_t k = 0; k < 8; ++k) {
+      lane_u[k] = static_cast<uint16_t>(u + (k + 1) * du_x);
+      lane_v[k] = static_cast<uint16_t>(v + (k + 1) * dv_x);
     }
-    if (key_bits != 0) {
+    __m128i us = _mm_load_si128(reinterpret_cast<const __m128i*>(lane_u));
+    __m128i vs = _mm_load_si128(reinterpret_cast<const __m128i*>(lane_v));
+    const __m128i step_u = _mm_set1_epi16(static_cast<int16_t>(8 * du_x));
+    const __m128i step_v = _mm_set1_epi16(static_cast<int16_t>(8 * dv_x));
+    const __m128i row_bits = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
+    alignas(16) uint16_t texel_index[8];
+    for (int32_t x = 0; x < whole; x += 8) {
       const __m128i index = _mm_or_si128(_mm_and_si128(us, row_bits), _mm_srli_epi16(vs, 8));
       _mm_store_si128(reinterpret_cast<__m128i*>(texel_index), index);
-      if (key_bits == 0xFFFF) {
-        for (int32_t k = 0; k < 8; ++k) out[x + k] = Texture[texel_index[k]];
-      } else {
-        for (int32_t k = 0; k < 8; ++k)
-          if (key_bits & (1u << (2 * k))) out[x + k] = Texture[texel_index[k]];
-      }
+      for (int32_t k = 0; k < 8; ++k) out[x + k] = Texture[texel_index[k]];
+      us = _mm_add_epi16(us, step_u);
+      vs = _mm_add_epi16(vs, step_v);
     }
-    us = _mm_add_epi16(us, step_u);
-    vs = _mm_add_epi16(vs, step_v);
   }
+  draw_run_plain(out + whole, nullptr, u + static_cast<uint32_t>(whole) * du_x,
+                 v + static_cast<uint32_t>(whole) * dv_x, du_x, dv_x, count - whole);
 }
 #endif
 
-void draw_row(uint32_t* out, const uint32_t* key_row, uint32_t u, uint32_t v, uint32_t du_x,
-              uint32_t dv_x) {
+// Every pixel of a run.
+void draw_run(uint32_t* out, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_x,
+              int32_t count) {
 #if QVX_ROTOZOOM_SSE2
-  draw_row_sse2(out, key_row, u, v, du_x, dv_x);
+  draw_run_sse2(out, u, v, du_x, dv_x, count);
 #else
-  draw_row_plain(out, key_row, u, v, du_x, dv_x);
+  draw_run_plain(out, nullptr, u, v, du_x, dv_x, count);
+#endif
+}
+
+// A row of the upper band: its key pixels only.
+// With `spill`, pixels beside the holes may be written too (a composite
+// covers them next): spans are drawn in whole groups of eight pixels, and
+// spans that such groups would reach are drawn as one.
+void draw_keyed_row(int32_t y, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_x, bool spill) {
+  uint32_t* out = Frame + y * frame_width;
+#if QVX_KEY_SPANS
+  const KeySpan* last = key_spans_begin(y + 1);
+  for (const KeySpan* s = key_spans_begin(y); s != last; ++s) {
+    const int32_t first = s->first;
+    int32_t end = s->end;
+    if (spill) {
+      auto grouped = [first](int32_t to) { return first + ((to - first + 7) & ~7); };
+      while (s + 1 != last && (s + 1)->first < grouped(end)) end = (++s)->end;
+      end = grouped(end) < frame_width ? grouped(end) : frame_width;
+    }
+    draw_run(out + first, u + first * du_x, v + first * dv_x, du_x, dv_x, end - first);
+  }
+#else
+  (void)spill;
+  draw_run_plain(out, Background + y * frame_width, u, v, du_x, dv_x, frame_width);
 #endif
 }
 
@@ -122,7 +138,12 @@ void init_rotozoom_state() {
   roto_angle_step = 1;
 }
 
-void rotozoom_draw(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t angle) {
+namespace {
+
+// The lower band everywhere, or, where the composite is to cover all but the
+// holes before anything reads the Frame, only in its holes.
+void draw_bands(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t angle,
+                bool lower_band_whole) {
   snake_angle += 1;
   const uint32_t a = angle & 0xFF;
   const uint32_t du_x = zoomed_step(cos256[a], zoom);
@@ -134,7 +155,7 @@ void rotozoom_draw(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t
   uint32_t v_row = origin_v - 128 * dv_y - 128 * dv_x;
 
   for (int32_t y = 0; y < upper_band_rows; ++y) {
-    draw_row(Frame + y * frame_width, Background + y * frame_width, u_row, v_row, du_x, dv_x);
+    draw_keyed_row(y, u_row, v_row, du_x, dv_x, !lower_band_whole);
     u_row += du_y;
     v_row += dv_y;
   }
@@ -142,52 +163,55 @@ void rotozoom_draw(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t
   // The lower band carries on the upper band's coordinates, as if it lay
   // directly below row 179: screen row 420 shows the texture plane's row 180.
   for (int32_t y = lower_band_top; y < frame_height; ++y) {
-    draw_row(Frame + y * frame_width, nullptr, u_row, v_row, du_x, dv_x);
+    if (lower_band_whole)
+      draw_run(Frame + y * frame_width, u_row, v_row, du_x, dv_x, frame_width);
+    else
+      draw_keyed_row(y, u_row, v_row, du_x, dv_x, !lower_band_whole);
     u_row += du_y;
     v_row += dv_y;
   }
 }
 
-void rotozoom_step() {
-  rotozoom_draw(roto_origin_u, roto_origin_v, roto_zoom, roto_angle);
+void advance_rotozoom() {
   roto_angle = static_cast<uint8_t>(roto_angle + roto_angle_step);
   roto_zoom += static_cast<uint32_t>(roto_zoom_step);
   if (roto_zoom < 150 || roto_zoom > 350) roto_zoom_step = -roto_zoom_step;
 }
 
+}  // namespace
+
+void rotozoom_draw(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t angle) {
+  draw_bands(origin_u, origin_v, zoom, angle, true);
+}
+
+void rotozoom_step() {
+  rotozoom_draw(roto_origin_u, roto_origin_v, roto_zoom, roto_angle);
+  advance_rotozoom();
+}
+
+void rotozoom_step_into_holes() {
+  // The plain build keeps the whole lower band: it is the reference.
+  draw_bands(roto_origin_u, roto_origin_v, roto_zoom, roto_angle, !QVX_KEY_SPANS);
+  advance_rotozoom();
+}
+
 void composite_background() {
-  int32_t i = 0;
-#if QVX_ROTOZOOM_SSE2
-  // Sixteen pixels a step: a key pixel keeps the Frame's, any other takes the
-  // Background's. Runs of holes and of picture skip the blend.
-  const __m128i green_byte = _mm_set1_epi32(0xFF00);
-  const __m128i key_green_byte = _mm_set1_epi32(static_cast<int32_t>(key_green << 8));
-  for (; i + 16 <= frame_width * frame_height; i += 16) {
-    auto* frame = reinterpret_cast<__m128i*>(Frame + i);
-    const auto* background = reinterpret_cast<const __m128i*>(Background + i);
-    __m128i picture[4], keep[4];
-    for (int32_t k = 0; k < 4; ++k) {
-      picture[k] = _mm_loadu_si128(background + k);
-      keep[k] = _mm_cmpeq_epi32(_mm_and_si128(picture[k], green_byte), key_green_byte);
-    }
-    // One bit a pixel.
-    const int kept = _mm_movemask_epi8(
-        _mm_packs_epi16(_mm_packs_epi32(keep[0], keep[1]), _mm_packs_epi32(keep[2], keep[3])));
-    if (kept == 0) {
-      for (int32_t k = 0; k < 4; ++k) _mm_storeu_si128(frame + k, picture[k]);
-    } else if (kept != 0xFFFF) {
-      for (int32_t k = 0; k < 4; ++k)
-        _mm_storeu_si128(frame + k, _mm_or_si128(_mm_and_si128(keep[k], _mm_loadu_si128(frame + k)),
-                                                 _mm_andnot_si128(keep[k], picture[k])));
+#if QVX_KEY_SPANS
+  // The picture between one hole and the next, across row ends, is one copy.
+  int32_t from = 0;
+  for (int32_t y = 0; y < frame_height; ++y) {
+    for (const KeySpan* s = key_spans_begin(y); s != key_spans_begin(y + 1); ++s) {
+      const int32_t hole = y * frame_width + s->first;
+      std::memcpy(Frame + from, Background + from, sizeof(uint32_t) * (hole - from));
+      from = y * frame_width + s->end;
     }
   }
+  std::memcpy(Frame + from, Background + from,
+              sizeof(uint32_t) * (frame_width * frame_height - from));
+#else
+  for (int32_t i = 0; i < frame_width * frame_height; ++i)
+    if (!is_key_pixel(Background[i])) Frame[i] = Background[i];
 #endif
-  // A select rather than a branch: holes may be scattered at random.
-  for (; i < frame_width * frame_height; ++i) {
-    const uint32_t pixel = Background[i];
-    const uint32_t keep = is_key_pixel(pixel) ? ~0u : 0u;
-    Frame[i] = (Frame[i] & keep) | (pixel & ~keep);
-  }
   roto_origin_u = 640;
   roto_origin_v = 480;
 }

@@ -18,5 +18,10 @@ void init_rotozoom_state();
 void rotozoom_draw(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t angle);
 // Draws with the current state, then turns and zooms.
 void rotozoom_step();
+// The same as rotozoom_step wherever a composite that follows leaves the
+// Frame's pixel: the lower band too is drawn only at key pixels. For the
+// frame step, where nothing reads the Frame between the two but the boxes,
+// drawn the same way.
+void rotozoom_step_into_holes();
 // Copies every non-key Background pixel over the Frame; resets the origin to (640, 480).
 void composite_background();

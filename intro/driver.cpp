@@ -8,6 +8,7 @@
 #include "display/presenter.h"
 #include "effects/animation.h"
 #include "effects/boxes.h"
+#include "effects/key_spans.h"
 #include "effects/rotozoom.h"
 #include "effects/snake.h"
 #include "effects/trig_tables.h"
@@ -57,10 +58,12 @@ void opening() {
 
 void frame_step() {
   if (snake_x > 480) snake_x -= 5;
-  rotozoom_step();
+  // The composite covers all but the holes before anything reads the Frame:
+  // the texture and the boxes need drawing only there.
+  rotozoom_step_into_holes();
   snake_angle += 1;
   wave_angle += 1;
-  draw_boxes();
+  draw_boxes_into_holes();
   composite_background();
   draw_snake();
 }
@@ -98,6 +101,7 @@ void prepare_scene() {
   closing_low = -2;
   closing_high = 482;
   decode_indexed_images();
+  map_key_spans();
 }
 
 void prepare_show() {

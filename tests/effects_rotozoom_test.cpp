@@ -9,6 +9,7 @@
 
 #include "assets/images.h"
 #include "effects/animation.h"
+#include "effects/key_spans.h"
 #include "effects/rotozoom.h"
 #include "effects/trig_tables.h"
 
@@ -33,6 +34,7 @@ class Rotozoom : public ::testing::Test {
     for (uint32_t r = 0; r < 256; ++r)
       for (uint32_t q = 0; q < 256; ++q) Texture[r * 256 + q] = texel_naming(r, q);
     std::fill(std::begin(Background), std::end(Background), key_pixel);
+    map_key_spans();
     std::fill(std::begin(Frame), std::end(Frame), sentinel);
     init_rotozoom_state();
     snake_angle = 0;
@@ -79,6 +81,7 @@ TEST_F(Rotozoom, OnlyTheLowByteOfTheAngleCounts) {
 TEST_F(Rotozoom, RowsWritten) {
   for (uint32_t background : {key_pixel, plain_pixel}) {
     std::fill(std::begin(Background), std::end(Background), background);
+    map_key_spans();
     std::fill(std::begin(Frame), std::end(Frame), sentinel);
     rotozoom_draw(640, 480, 200, 40);
     for (int y = 0; y < frame_height; ++y) {
@@ -108,6 +111,7 @@ TEST_F(Rotozoom, KeyTestReadsTheGreenByteAlone) {
     background_at(column, 450) = c.background;
     column += 37;
   }
+  map_key_spans();
   rotozoom_draw(640, 480, 256, 0);
   const std::vector<uint32_t> drawn(std::begin(Frame), std::end(Frame));
   composite_background();
@@ -131,6 +135,7 @@ TEST_F(Rotozoom, CompositeCopiesNonKeyPixelsAndResetsTheOrigin) {
   auto plain = [](uint32_t i) { return 0x8000BD00u | (i & 0xFF) | ((i >> 8) << 16); };
   for (int i = 0; i < frame_width * frame_height; ++i)
     Background[i] = (i % 3 == 0) ? 0x7700BE11u : plain(i);
+  map_key_spans();
   roto_origin_u = 12345;
   roto_origin_v = 678;
   composite_background();

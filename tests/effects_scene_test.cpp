@@ -13,6 +13,7 @@
 #include "assets/images.h"
 #include "effects/animation.h"
 #include "effects/boxes.h"
+#include "effects/key_spans.h"
 #include "effects/rotozoom.h"
 #include "effects/snake.h"
 #include "effects/trig_tables.h"
@@ -142,6 +143,7 @@ class Scene : public ::testing::Test {
         Background[y * 640 + x] = p;
         model.background[y * 640 + x] = bytes_of(p);
       }
+    map_key_spans();
     for (int i = 0; i < 256 * 256; ++i) {
       Texture[i] = random();
       model.texture[i] = bytes_of(Texture[i]);

@@ -1,6 +1,6 @@
 // The nearest-neighbour scaling against a plain model: every target pixel is
-// the source pixel under its centre, in every pixel size, at whole and
-// broken factors, and a part of the target gets exactly the part of the
+// the source pixel under its centre, converted, in every pixel size, at whole
+// and broken factors, and a part of the target gets exactly the part of the
 // whole picture and nothing outside it.
 #include "display/nearest_scale.h"
 
@@ -15,43 +15,53 @@ struct Picture {
   int32_t width, height, bytes;
   std::vector<uint8_t> pixels;
   Picture(int32_t w, int32_t h, int32_t b, uint8_t fill)
-      : width(w), height(h), bytes(b), pixels(static_cast<size_t>(w * h * b + 7), fill) {}
+      : width(w), height(h), bytes(b), pixels(static_cast<size_t>((w * b + 7) * h), fill) {}
   int32_t pitch() const { return width * bytes + 7; }  // rows with padding after them
   uint8_t* at(int32_t x, int32_t y) { return pixels.data() + y * pitch() + x * bytes; }
   PixelArea area() { return PixelArea{pixels.data(), width, height, pitch()}; }
 };
 
-Picture numbered(int32_t w, int32_t h, int32_t bytes) {
-  Picture p(w, h, bytes, 0);
-  p.pixels.resize(static_cast<size_t>(p.pitch() * h));
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x)
-      for (int32_t b = 0; b < bytes; ++b) p.at(x, y)[b] = static_cast<uint8_t>(x * 7 + y * 13 + b);
-  return p;
+// A frame of distinct pixels and the same frame converted whole: what each
+// target pixel must equal.
+std::vector<uint32_t> numbered_frame(int32_t w, int32_t h) {
+  std::vector<uint32_t> frame(static_cast<size_t>(w * h));
+  for (int32_t i = 0; i < w * h; ++i) frame[static_cast<size_t>(i)] = 0x9E3779B9u * (i + 1);
+  return frame;
 }
 
 struct Case {
-  int32_t from_w, from_h, to_w, to_h, bytes;
+  int32_t from_w, from_h, to_w, to_h;
+  RowConverter converter;
+  int32_t bytes;
   AreaPart part;
 };
 
 const Case cases[] = {
-    {64, 48, 64, 48, 4, {0, 0, 64, 48}},        // the same size: rows copied whole
-    {64, 48, 144, 108, 4, {0, 0, 144, 108}},    // 2.25 times, as 640 x 480 on 1920 x 1080
-    {64, 48, 128, 96, 2, {0, 0, 128, 96}},      // twice, 16-bit pixels
-    {64, 48, 97, 75, 3, {0, 0, 97, 75}},        // a broken factor, 24-bit pixels
-    {64, 48, 257, 200, 4, {30, 17, 150, 100}},  // a window partly off the screen
-    {64, 48, 64, 48, 2, {5, 6, 20, 30}},
+    {64, 48, 64, 48, convert_row_xrgb32, 4, {0, 0, 64, 48}},       // the same size: rows whole
+    {64, 48, 144, 108, convert_row_xrgb32, 4, {0, 0, 144, 108}},   // 2.25 times, as on 1920 x 1080
+    {64, 48, 144, 108, convert_row_xbgr32, 4, {0, 0, 144, 108}},   // converted while scaled
+    {64, 48, 128, 96, convert_row_rgb565, 2, {0, 0, 128, 96}},     // twice, 16-bit pixels
+    {64, 48, 97, 75, convert_row_bgr24, 3, {0, 0, 97, 75}},        // a broken factor, 24-bit pixels
+    {64, 48, 257, 200, convert_row_xrgb32, 4, {30, 17, 150, 100}}, // a window partly off the screen
+    {64, 48, 257, 200, convert_row_rgb555, 2, {30, 17, 150, 100}},
+    {64, 48, 64, 48, convert_row_rgb565, 2, {5, 6, 20, 30}},
+    {64, 48, 400, 300, convert_row_xrgb32, 4, {0, 0, 400, 300}},   // runs longer than five
+    {64, 48, 320, 240, convert_row_rgb24, 3, {0, 0, 320, 240}},    // runs of exactly five
+    {64, 48, 40, 30, convert_row_xrgb32, 4, {0, 0, 40, 30}},       // smaller: pixels left out
+    {64, 48, 192, 144, convert_row_xbgr32, 4, {1, 0, 190, 144}},   // a part starting mid-run
 };
 
-TEST(NearestScale, EveryPixelTakesTheSourcePixelUnderItsCentre) {
+TEST(NearestScale, EveryPixelTakesTheConvertedSourcePixelUnderItsCentre) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from_w << "x" << c.from_h << " to " << c.to_w << "x"
                                     << c.to_h << " at " << c.bytes << " bytes");
-    Picture from = numbered(c.from_w, c.from_h, c.bytes);
+    const std::vector<uint32_t> frame = numbered_frame(c.from_w, c.from_h);
+    Picture from(c.from_w, c.from_h, c.bytes, 0);
+    convert_frame(c.converter, frame.data(), c.from_w, c.from_h, from.pixels.data(), from.pitch());
     Picture to(c.to_w, c.to_h, c.bytes, 0xEE);
     to.pixels.resize(static_cast<size_t>(to.pitch() * c.to_h), 0xEE);
-    scale_nearest(from.area(), to.area(), c.part, c.bytes);
+    scale_frame(frame.data(), c.from_w, c.from_h, c.converter, c.bytes, to.area(), c.part,
+                nullptr);
     for (int32_t y = 0; y < c.to_h; ++y)
       for (int32_t x = 0; x < c.to_w; ++x) {
         const bool inside = x >= c.part.x && x < c.part.x + c.part.width && y >= c.part.y &&
@@ -65,6 +75,55 @@ TEST(NearestScale, EveryPixelTakesTheSourcePixelUnderItsCentre) {
     for (int32_t y = 0; y < c.to_h; ++y)
       for (int32_t i = c.to_w * c.bytes; i < to.pitch(); ++i)
         ASSERT_EQ(to.pixels[static_cast<size_t>(y * to.pitch() + i)], 0xEE);
+  }
+}
+
+// With the frame last shown, only the columns of the rows that changed are
+// written, the target ending as a whole scaling leaves it, in every format
+// and in a part of the target; the rectangle written is said.
+TEST(NearestScale, OnlyChangedRowsAreWrittenAgain) {
+  const int32_t w = 64, h = 48;
+  std::vector<uint32_t> frame = numbered_frame(w, h);
+  std::vector<uint32_t> shown(frame.size(), 0);
+  Picture to(144, 108, 4, 0xEE);
+  const AreaPart whole{0, 0, 144, 108};
+  AreaPart written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole,
+                                 shown.data());
+  EXPECT_EQ(written.y, 0);
+  EXPECT_EQ(written.height, 108);
+  EXPECT_EQ(shown, frame);
+  written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole, shown.data());
+  EXPECT_EQ(written.height, 0);
+  // Source rows 10 and 20 change: target rows 22-24 and 45-46, and those between are sent.
+  frame[10 * w + 3] ^= 1;
+  frame[20 * w + 63] ^= 1;
+  const std::vector<uint8_t> before = to.pixels;
+  written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole, shown.data());
+  EXPECT_EQ(written.y, 22);
+  EXPECT_EQ(written.height, 47 - 22);
+  EXPECT_EQ(written.x, 7);  // source column 3's first target column, to the right edge
+  EXPECT_EQ(written.width, 144 - 7);
+  Picture model(144, 108, 4, 0xEE);
+  scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, model.area(), whole, nullptr);
+  EXPECT_EQ(to.pixels, model.pixels);
+  EXPECT_NE(to.pixels, before);
+  // Every case of the table, a few scattered pixels changing each time.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from_w << "x" << c.from_h << " to " << c.to_w << "x"
+                                    << c.to_h << " at " << c.bytes << " bytes");
+    std::vector<uint32_t> changing = numbered_frame(c.from_w, c.from_h);
+    std::vector<uint32_t> last(changing.size(), 0);
+    Picture target(c.to_w, c.to_h, c.bytes, 0xEE);
+    for (int32_t round = 0; round < 20; ++round) {
+      for (int32_t k = 0; k < round % 4; ++k)
+        changing[static_cast<size_t>((round * 7919 + k * 104729) % (c.from_w * c.from_h))] += 1;
+      scale_frame(changing.data(), c.from_w, c.from_h, c.converter, c.bytes, target.area(), c.part,
+                  last.data());
+      Picture whole_model(c.to_w, c.to_h, c.bytes, 0xEE);
+      scale_frame(changing.data(), c.from_w, c.from_h, c.converter, c.bytes, whole_model.area(),
+                  c.part, nullptr);
+      ASSERT_EQ(target.pixels, whole_model.pixels) << "round " << round;
+    }
   }
 }
 

@@ -14,6 +14,8 @@
 #include "assets/images.h"
 #include "display/row_converters.h"
 #include "effects/animation.h"
+#include "effects/boxes.h"
+#include "effects/key_spans.h"
 #include "effects/rotozoom.h"
 #include "effects/trig_tables.h"
 #include "tests/support/rotozoom_model.h"
@@ -90,6 +92,7 @@ void fill_background(Keys keys, std::mt19937& random) {
     }
     Background[i] = hole ? key_pixel(random) : plain_pixel(random);
   }
+  map_key_spans();
 }
 
 void fill_random(uint32_t* pixels, int32_t count, std::mt19937& random) {
@@ -160,6 +163,49 @@ TEST_F(FastPixels, CompositeRestoresExactlyTheNonKeyPixels) {
       expect_frame_is_model("composite");
       EXPECT_EQ(roto_origin_u, 640u);
       EXPECT_EQ(roto_origin_v, 480u);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// The frame step draws the texture and the boxes only into the holes; with
+// the composite after them the frame is that of the whole-band drawing, for
+// every key pattern, over a whole turn of the angle and the boxes' wave.
+TEST_F(FastPixels, DrawingIntoTheHolesGivesTheSameFrameAfterTheComposite) {
+  const Keys patterns[] = {Keys::none, Keys::all,       Keys::random_half, Keys::sparse,
+                           Keys::runs, Keys::alternate, Keys::near_misses};
+  fill_random(Texture, texture_size * texture_size, random);
+  init_box_layout();
+  for (Keys keys : patterns) {
+    fill_background(keys, random);
+    fill_random(Frame, pixel_count, random);
+    std::copy(Frame, Frame + pixel_count, model_frame.begin());
+    init_rotozoom_state();
+    std::vector<uint32_t> whole(pixel_count);
+    for (int32_t step = 0; step < 256; ++step) {
+      wave_angle = static_cast<uint8_t>(step);
+      // The whole bands and boxes, their frame kept in model_frame.
+      std::copy(model_frame.begin(), model_frame.end(), Frame);
+      const uint32_t origin_u = roto_origin_u, origin_v = roto_origin_v;
+      const uint32_t zoom = roto_zoom, angle = roto_angle;
+      const int32_t zoom_step = roto_zoom_step;
+      rotozoom_step();
+      draw_boxes();
+      composite_background();
+      std::copy(Frame, Frame + pixel_count, whole.begin());
+      // The same from the same frame and state, into the holes.
+      std::copy(model_frame.begin(), model_frame.end(), Frame);
+      roto_origin_u = origin_u;
+      roto_origin_v = origin_v;
+      roto_zoom = zoom;
+      roto_angle = static_cast<uint8_t>(angle);
+      roto_zoom_step = zoom_step;
+      rotozoom_step_into_holes();
+      draw_boxes_into_holes();
+      composite_background();
+      std::copy(whole.begin(), whole.end(), model_frame.begin());
+      SCOPED_TRACE(::testing::Message() << "keys " << static_cast<int>(keys) << ", step " << step);
+      expect_frame_is_model("into the holes");
       if (HasFailure()) return;
     }
   }

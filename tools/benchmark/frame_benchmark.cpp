@@ -10,6 +10,7 @@
 
 #include "assets/data_pack.h"
 #include "assets/images.h"
+#include "display/nearest_scale.h"
 #include "display/presenter.h"
 #include "display/row_converters.h"
 #include "effects/animation.h"
@@ -111,11 +112,37 @@ void conversion(benchmark::State& state) {
   }
 }
 
+// A main-loop frame as the presenters take it. On a display in the Frame's
+// own format (32-bit XRGB, the usual one) they read the Frame as it is, in
+// the scaled copy or the card's texture update: the frame step alone.
 void shown_frame(benchmark::State& state) {
   for (auto _ : state) {
     frame_step_with_text();
-    convert_frame_with(convert_row_xrgb32, 4);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The same on a display in another format, which needs a converted copy.
+void shown_frame_xbgr32(benchmark::State& state) {
+  for (auto _ : state) {
+    frame_step_with_text();
+    convert_frame_with(convert_row_xbgr32, 4);
     benchmark::DoNotOptimize(destination.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// The full-screen program's copy without a graphics card: the frame scaled
+// to 1440 x 1080 in the middle of a 1920 x 1080 window surface.
+std::vector<uint8_t> screen(1920 * 1080 * 4);
+
+template <RowConverter converter>
+void full_screen_copy(benchmark::State& state) {
+  const PixelArea place{screen.data() + 240 * 4, 1440, 1080, 1920 * 4};
+  for (auto _ : state) {
+    scale_frame(Frame, frame_width, frame_height, converter, 4, place, AreaPart{0, 0, 1440, 1080},
+                nullptr);
+    benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
 }
@@ -160,7 +187,9 @@ class MedianReporter : public benchmark::ConsoleReporter {
 
 PIECE("memcpy_frame_baseline", memcpy_baseline);
 PIECE("rotozoom_step", pipeline_piece<rotozoom_step>);
+PIECE("rotozoom_step_into_holes", pipeline_piece<rotozoom_step_into_holes>);
 PIECE("draw_boxes", pipeline_piece<draw_boxes>);
+PIECE("draw_boxes_into_holes", pipeline_piece<draw_boxes_into_holes>);
 PIECE("composite_background", pipeline_piece<composite_background>);
 PIECE("draw_snake", pipeline_piece<draw_snake>);
 PIECE("draw_text_page", pipeline_piece<draw_text_page_at_rest>);
@@ -175,7 +204,10 @@ PIECE("convert_rgb555", (conversion<convert_row_rgb555, 2>));
 PIECE("convert_bgr555", (conversion<convert_row_bgr555, 2>));
 PIECE("fade_in_frame", pipeline_piece<fade_in_frame>);
 PIECE("picture_bands_frame", pipeline_piece<picture_bands_frame>);
+PIECE("full_screen_1440x1080", full_screen_copy<convert_row_xrgb32>);
+PIECE("full_screen_1440x1080_xbgr32", full_screen_copy<convert_row_xbgr32>);
 PIECE("shown_frame", shown_frame);
+PIECE("shown_frame_xbgr32", shown_frame_xbgr32);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

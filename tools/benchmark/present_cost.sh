@@ -4,9 +4,26 @@
 # (20 by default) under Xvfb, at 24 bits, with openbox. Cases: the full-screen
 # program on 1920x1080 and 2560x1440 screens, the windowed program at zoom 1,
 # 2 and 4 on a 1920x1080 screen. The goal is under 10 % in every case.
-#   tools/benchmark/present_cost.sh [BUILD_DIR] [SECONDS]
+# With --versus, another build (an older commit's) runs each case too, the
+# two taking turns --rounds times (3 by default), so that both see the same
+# load; --case picks cases (full-1920x1080, full-2560x1440, zoom1, zoom2,
+# zoom4; all by default).
+#   tools/benchmark/present_cost.sh [--versus BUILD_DIR] [--rounds N] [--case NAME]...
+#                                   [BUILD_DIR] [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+versus=""
+rounds=1
+cases=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --versus) versus=$(cd "$2" && pwd); rounds=3; shift 2 ;;
+    --rounds) rounds=$2; shift 2 ;;
+    --case) cases+=("$2"); shift 2 ;;
+    *) break ;;
+  esac
+done
+[ ${#cases[@]} -gt 0 ] || cases=(full-1920x1080 full-2560x1440 zoom1 zoom2 zoom4)
 build=$(cd "${1:-$root/build}" && pwd)
 seconds=${2:-20}
 source "$root/tests/window/lib.sh"
@@ -18,9 +35,9 @@ ticks_per_second=$(getconf CLK_TCK)
 # CPU ticks (user and system) the process has used so far.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# One case: program, screen size, zoom (windowed only; 0 for full screen).
+# One case: build, program, screen size, zoom (windowed only; 0 for full screen).
 measure() {
-  local program=$1 size=$2 zoom=$3
+  local build=$1 program=$2 size=$3 zoom=$4
   win_setup
   win_start_x 24 "$size"
   ww_start_wm
@@ -42,7 +59,7 @@ measure() {
   win_key "$window" Escape
   win_wait_exit "$WIN_PID" 20
   [ "$WIN_STATUS" = 0 ] || win_fail "$program ended with status $WIN_STATUS"
-  awk -v p="$program" -v s="$size" -v z="$zoom" -v c="$client" -v t=$((after - before)) \
+  awk -v p="$program$([ -n "$versus" ] && echo " ($build)")" -v s="$size" -v z="$zoom" -v c="$client" -v t=$((after - before)) \
     -v n="$seconds" -v hz="$ticks_per_second" 'BEGIN {
       label = z == 0 ? "full screen" : "zoom " z
       printf "%-18s %-11s screen %-10s picture area %-10s %5.1f %% of a core (%d ticks in %d s)\n",
@@ -52,8 +69,17 @@ measure() {
   win_cleanup
 }
 
-measure intro-fullscreen 1920x1080 0
-measure intro-fullscreen 2560x1440 0
-measure intro-windowed 1920x1080 1
-measure intro-windowed 1920x1080 2
-measure intro-windowed 1920x1080 4
+for case in "${cases[@]}"; do
+  case $case in
+    full-1920x1080) what=(intro-fullscreen 1920x1080 0) ;;
+    full-2560x1440) what=(intro-fullscreen 2560x1440 0) ;;
+    zoom1) what=(intro-windowed 1920x1080 1) ;;
+    zoom2) what=(intro-windowed 1920x1080 2) ;;
+    zoom4) what=(intro-windowed 1920x1080 4) ;;
+    *) echo "unknown case $case" >&2; exit 2 ;;
+  esac
+  for ((round = 1; round <= rounds; ++round)); do
+    [ -z "$versus" ] || measure "$versus" "${what[@]}"
+    measure "$build" "${what[@]}"
+  done
+done

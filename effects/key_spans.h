@@ -1,0 +1,18 @@
+#pragma once
+// The Background's holes (its key pixels) as spans per row. The Background
+// never changes once decoded, so the holes are found once instead of being
+// tested pixel by pixel in every frame: the rotozoom then draws only inside
+// them and the composite copies the picture between them.
+#include <cstdint>
+
+// Key pixels x = first .. end - 1 of one row.
+struct KeySpan {
+  uint16_t first, end;
+};
+
+// Finds the spans of the Background as it is now; run again whenever the
+// Background changes (start-up decodes it once).
+void map_key_spans();
+
+// Row y's spans, left to right, from key_spans_begin(y) up to key_spans_begin(y + 1).
+const KeySpan* key_spans_begin(int32_t y);
