@@ -15,7 +15,9 @@ win_run "$WIN_TMP" destroyed "$intro"
 win_find_window "$WIN_TITLE"
 win_sleep 1
 win_ends_after "the window destroyed" 1 xdotool windowclose "$WIN_WINDOW"
-win_says destroyed "The display was lost: the X server $DISPLAY refused request [0-9.]+ \(BadWindow.*\)\."
+# Whichever request meets the window first is refused: one on the window
+# (BadWindow) or a picture drawn into it (BadDrawable, shared memory's).
+win_says destroyed "The display was lost: the X server $DISPLAY refused request [0-9.]+ \((BadWindow|BadDrawable).*\)\."
 
 win_run "$WIN_TMP" killed "$intro"
 win_find_window "$WIN_TITLE"
