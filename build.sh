@@ -39,9 +39,9 @@ if [ "$action" = serve ]; then
 fi
 
 # Debian 12 packages. Building and running: compiler and build tools, the two
-# libraries the intro stands on, the X11 and Wayland client libraries that
-# the presenters ask about a lost display, libpng and FFmpeg's libraries for
-# the capture program.
+# libraries the intro stands on, the X11 and Wayland client headers (the
+# presenters ask the libraries SDL has loaded about a lost display), libpng
+# and FFmpeg's libraries for the capture program.
 packages=(
   g++ cmake make pkg-config
   libsdl2-dev libopenmpt-dev libx11-dev libwayland-dev libpng-dev
@@ -108,7 +108,8 @@ by their upstream names (the -dev or -devel packages where a system splits
 them):
   a C++20 compiler (GCC 10 or later, or Clang 12 or later), CMake 3.25 or
   later, make, pkg-config, SDL2 (2.0.18 or later; the releases have 2.26),
-  libopenmpt (0.6 or later), libX11, libwayland-client, libpng and zlib;
+  libopenmpt (0.6 or later), libX11's and libwayland-client's headers,
+  libpng and zlib;
   for the capture's video, FFmpeg's libavformat, libavcodec, libavutil,
   libswscale and libswresample (or -DQVX_VIDEO=OFF without them); for the
   tests, GoogleTest and Google Benchmark.

@@ -3,6 +3,9 @@
 // connection to the display is gone, and who manages the windows. One file
 // for each window system the build has (x11_connection.cpp,
 // wayland_connection.cpp), window_system_none.cpp where it has neither.
+// The window systems' libraries are the ones SDL has loaded: where SDL has
+// not loaded one, its window system is not in use and its calls here do
+// nothing.
 #include <SDL.h>
 
 #include <cstddef>

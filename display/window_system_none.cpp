@@ -1,5 +1,4 @@
-// Where neither X11 nor Wayland is built (Windows, the portable Linux
-// programs): SDL alone tells.
+// Where neither X11 nor Wayland is built (Windows): SDL alone tells.
 #include "display/window_system.h"
 
 void x11_watch_connection(void (*)(const char*)) {}

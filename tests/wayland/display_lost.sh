@@ -25,8 +25,5 @@ else
   line="(the connection to the X server $DISPLAY broke|the X server $DISPLAY refused request [0-9.]+ \\(.*\\))"
 fi
 line="The display was lost: $line\\."
-tail -n 1 "$WIN_TMP/intro.err" | grep -qxE "$line" ||
-  win_fail "the last line on standard error is not '$line'"
-echo "said: $(tail -n 1 "$WIN_TMP/intro.err")"
-! grep -q "terminate called" "$WIN_TMP/intro.err" || win_fail "the program aborted"
+win_says intro "$line"
 echo "ok"

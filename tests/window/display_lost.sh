@@ -11,27 +11,17 @@ intro=$1 tool=$2 manager=$3
 win_start_desktop "$manager" "$tool"
 export SDL_AUDIODRIVER=dummy
 
-# Fails unless the last line that NAME wrote on standard error matches LINE
-# (an extended regular expression) and it did not abort.
-says() {
-  local name=$1 line=$2
-  echo "said: $(tail -n 1 "$WIN_TMP/$name.err")"
-  tail -n 1 "$WIN_TMP/$name.err" | grep -qxE "$line" ||
-    win_fail "$name: the last line on standard error does not match '$line'"
-  ! grep -q "terminate called" "$WIN_TMP/$name.err" || win_fail "$name: the program aborted"
-}
-
 win_run "$WIN_TMP" destroyed "$intro"
 win_find_window "$WIN_TITLE"
 win_sleep 1
 win_ends_after "the window destroyed" 1 xdotool windowclose "$WIN_WINDOW"
 # Whichever request meets the window first is refused: one on the window
 # (BadWindow) or a picture drawn into it (BadDrawable, shared memory's).
-says destroyed "The display was lost: the X server $DISPLAY refused request [0-9.]+ \((BadWindow|BadDrawable).*\)\."
+win_says destroyed "The display was lost: the X server $DISPLAY refused request [0-9.]+ \((BadWindow|BadDrawable).*\)\."
 
 win_run "$WIN_TMP" killed "$intro"
 win_find_window "$WIN_TITLE"
 win_sleep 1
 win_ends_after "the X server $DISPLAY killed" 1 kill -KILL "$WIN_SERVER"
-says killed "The display was lost: the connection to the X server $DISPLAY broke\."
+win_says killed "The display was lost: the connection to the X server $DISPLAY broke\."
 echo "ok"

@@ -45,6 +45,10 @@
 #                               display), then fails unless the last program
 #                               started by win_run ($WIN_PID) ends with STATUS
 #                               within $WIN_SOON_MS; prints how long it took.
+#   win_says NAME LINE          Fails unless the last line that the program run
+#                               as NAME wrote on standard error matches LINE (an
+#                               extended regular expression) and it did not abort
+#                               ("terminate called"); prints the line.
 #   win_find_window TITLE [S]   Sets $WIN_WINDOW to the id of the visible window
 #                               named exactly TITLE (taken literally), waiting up
 #                               to S seconds (default 10). The id is only taken once
@@ -488,4 +492,12 @@ win_ends_after() {
   echo "$what: status $WIN_STATUS after $took ms"
   [ "$WIN_STATUS" = "$status" ] || win_fail "$what: exit status $WIN_STATUS, not $status"
   [ "$took" -le "$WIN_SOON_MS" ] || win_fail "$what: the program took $took ms to end"
+}
+
+win_says() {
+  local name=$1 line=$2
+  echo "said: $(tail -n 1 "$WIN_TMP/$name.err")"
+  tail -n 1 "$WIN_TMP/$name.err" | grep -qxE "$line" ||
+    win_fail "$name: the last line on standard error does not match '$line'"
+  ! grep -q "terminate called" "$WIN_TMP/$name.err" || win_fail "$name: the program aborted"
 }
