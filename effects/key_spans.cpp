@@ -9,8 +9,6 @@ namespace {
 KeySpan spans[frame_height * (frame_width / 2)];
 int32_t row_first[frame_height + 1];  // row y's spans are spans[row_first[y] .. row_first[y + 1])
 
-bool is_key_pixel(uint32_t pixel) { return ((pixel >> 8) & 0xFF) == key_green; }
-
 }  // namespace
 
 void map_key_spans() {

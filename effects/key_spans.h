@@ -5,6 +5,11 @@
 // them and the composite copies the picture between them.
 #include <cstdint>
 
+#include "assets/data_format.h"
+
+// A hole of the Background: a pixel whose green byte is the key colour.
+inline bool is_key_pixel(uint32_t pixel) { return ((pixel >> 8) & 0xFF) == key_green; }
+
 // Key pixels x = first .. end - 1 of one row.
 struct KeySpan {
   uint16_t first, end;

@@ -37,8 +37,6 @@ namespace {
 constexpr int32_t upper_band_rows = 180;  // screen rows 0-179, drawn at key pixels only
 constexpr int32_t lower_band_top = 420;   // screen rows 420-479, drawn at every pixel
 
-bool is_key_pixel(uint32_t pixel) { return ((pixel >> 8) & 0xFF) == key_green; }
-
 // A table entry times the zoom as a 32-bit signed product, shifted right by
 // 8; wider bits never reach a texel, so the wrap-around is harmless.
 uint32_t zoomed_step(int32_t table_entry, uint32_t zoom) {
