@@ -99,6 +99,9 @@ void output_discard_all() {
   }
 }
 
+// The signal handler runs on the show's own thread and does the clean-up there.
+void output_stop_point() {}
+
 void output_install_cleanup() {
   mode_t mask = umask(0);
   umask(mask);

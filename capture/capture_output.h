@@ -27,6 +27,11 @@ void output_discard_all();
 // Removes the temporary files at exit and on the stopping signals.
 void output_install_cleanup();
 
+// Between frames, where no file is half made: a stop asked for meanwhile
+// ends the run here (on Windows, where the console's handler runs beside the
+// show's thread).
+void output_stop_point();
+
 // Makes the folder and its parents where they are missing; false with a
 // one-line reason when `dir` cannot be a folder to write in.
 bool output_make_folder(const std::string& dir, std::string& error);

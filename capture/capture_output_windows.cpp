@@ -3,8 +3,12 @@
 // an existing file in one step (std::rename does not replace one here).
 // Paths may use either slash and start with a drive letter or a \\server\share.
 // Ctrl-C, Ctrl-Break and a closed console window run the console's handler on
-// a thread of its own: it closes the open files (a file being written cannot
-// be removed here), removes the temporary ones and ends the process.
+// a thread of its own, while the show's thread may be making, writing or
+// renaming a frame's file: a file made after the clean-up, or still open
+// during it (an open file cannot be removed here), would be left. So the
+// handler asks the show's thread to stop between frames, where it closes the
+// open files, removes the temporary ones and ends the process; the handler
+// does that itself only if the show's thread does not come by within a second.
 #include <direct.h>
 #include <fcntl.h>
 #include <io.h>
@@ -14,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -55,13 +60,21 @@ void remove_pending() {
   pending.clear();
 }
 
-BOOL WINAPI on_console_stop(DWORD) {
+std::atomic<bool> stop_asked{false};
+
+void stop_now() {
   _fcloseall();
   pending_lock.lock();  // held to the end: nothing new is begun meanwhile
   remove_pending();
   progress_stopped();
-  // Ends at once, as Ctrl-C would: no exit handlers run on this thread.
+  // Ends at once, as Ctrl-C would: no exit handlers run.
   TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+}
+
+BOOL WINAPI on_console_stop(DWORD) {
+  stop_asked = true;
+  for (int waited_ms = 0; waited_ms < 1000; waited_ms += 10) Sleep(10);
+  stop_now();
   return TRUE;
 }
 
@@ -93,13 +106,14 @@ std::string output_begin(const std::string& path) {
     unsigned mixed = GetCurrentProcessId() * 2654435761u + GetTickCount() + counter++ * 40503u;
     std::snprintf(suffix, sizeof suffix, "%06x", mixed & 0xFFFFFFu);
     std::string temp = folder + "." + base + "." + suffix;
+    // Made and listed under the lock, so that a clean-up finds every file made.
+    std::lock_guard<std::mutex> hold(pending_lock);
     int fd = _open(temp.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return "";
     }
     _close(fd);
-    std::lock_guard<std::mutex> hold(pending_lock);
     pending.push_back({temp, path});
     return temp;
   }
@@ -134,6 +148,10 @@ void output_discard_all() {
 void output_install_cleanup() {
   std::atexit(output_discard_all);
   SetConsoleCtrlHandler(on_console_stop, TRUE);
+}
+
+void output_stop_point() {
+  if (stop_asked) stop_now();
 }
 
 bool output_make_folder(const std::string& dir, std::string& error) {

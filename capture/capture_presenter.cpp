@@ -80,6 +80,7 @@ int32_t display_open(const char*, int32_t width, int32_t height) {
 }
 
 int32_t display_present(const uint32_t* frame) {
+  output_stop_point();
   int64_t n = ++call_count;
   const CaptureOptions& o = capture_options;
   // Each call is 1/60 s of the show and of its sound, the call whose pump
