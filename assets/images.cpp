@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "assets/data_pack.h"
+#include "assets/frame_area.h"
 
 // The row copies move four pixels a step with SSE2 (every x86-64), giving the
 // same bytes as the plain loops; QVX_PLAIN_PIXELS keeps the plain loops alone.
@@ -88,7 +89,10 @@ void copy_row_bytes(const uint8_t* source, uint8_t* target, uint8_t level) {
 #endif
 }
 
+// The Frame row that stored row s is copied into, noted as drawn over.
 uint8_t* frame_row_bytes(int32_t s) {
+  const int32_t y = frame_height - 1 - s;
+  note_drawn_over(FrameArea{0, frame_width - 1, y, y});
   return reinterpret_cast<uint8_t*>(Frame + frame_width * (frame_height - 1 - s));
 }
 

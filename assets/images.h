@@ -8,7 +8,9 @@ constexpr int32_t frame_width = 640;
 constexpr int32_t frame_height = 480;
 constexpr int32_t texture_size = 256;
 
-extern uint32_t Frame[frame_width * frame_height];       // rows top to bottom; never cleared
+// Rows top to bottom; never cleared. What draws into it notes where
+// (assets/frame_area.h).
+extern uint32_t Frame[frame_width * frame_height];
 extern uint32_t Background[frame_width * frame_height];  // green byte 0xBE marks a hole (key pixel)
 extern uint32_t Texture[texture_size * texture_size];    // row r, column q is entry r * 256 + q
 

@@ -4,7 +4,7 @@
 
 #include "assets/images.h"
 #include "effects/animation.h"
-#include "effects/frame_area.h"
+#include "assets/frame_area.h"
 #include "effects/key_spans.h"
 #include "effects/trig_tables.h"
 
@@ -29,17 +29,19 @@ uint32_t shaded(uint32_t pixel) {
 }
 
 // Hands paint(row, x0, x1) the pixels x0..x1 of each row of the area; with
-// holes_only, just the parts that lie in the Background's holes.
+// holes_only, just the parts that lie in the Background's holes (which need
+// no note: the composite leaves them as they are).
 template <typename Paint>
 void paint_area(const FrameArea& area, bool holes_only, Paint paint) {
+  if (!holes_only) note_drawn_over(area);
   for (int32_t y = area.y0; y <= area.y1; ++y) {
     uint32_t* row = Frame + y * frame_width;
     if (!holes_only) {
       paint(row, area.x0, area.x1);
       continue;
     }
-    for (const KeySpan* s = key_spans_begin(y); s != key_spans_begin(y + 1); ++s)
-      paint(row, std::max<int32_t>(area.x0, s->first), std::min<int32_t>(area.x1, s->end - 1));
+    for (const KeySpan& s : key_spans_in_row(y))
+      paint(row, std::max<int32_t>(area.x0, s.first), std::min<int32_t>(area.x1, s.end - 1));
   }
 }
 

@@ -29,4 +29,4 @@ void map_key_spans() {
   row_first[frame_height] = count;
 }
 
-const KeySpan* key_spans_begin(int32_t y) { return spans + row_first[y]; }
+KeySpanRow key_spans_in_row(int32_t y) { return {spans + row_first[y], spans + row_first[y + 1]}; }

@@ -19,5 +19,11 @@ struct KeySpan {
 // Background changes (start-up decodes it once).
 void map_key_spans();
 
-// Row y's spans, left to right, from key_spans_begin(y) up to key_spans_begin(y + 1).
-const KeySpan* key_spans_begin(int32_t y);
+// Row y's spans, left to right.
+struct KeySpanRow {
+  const KeySpan* first;
+  const KeySpan* past_last;
+  const KeySpan* begin() const { return first; }
+  const KeySpan* end() const { return past_last; }
+};
+KeySpanRow key_spans_in_row(int32_t y);

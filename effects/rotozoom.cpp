@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "assets/data_format.h"
+#include "assets/frame_area.h"
 #include "assets/images.h"
 #include "effects/animation.h"
 #include "effects/key_spans.h"
@@ -49,7 +50,7 @@ uint32_t texel_at(uint32_t u, uint32_t v) { return Texture[(u & 0xFF00) | ((v >>
 
 // `count` pixels of a screen row: u and v start one step left of out[0];
 // with a key row, only key pixels are written (the texel is fetched only there).
-void draw_run_plain(uint32_t* out, const uint32_t* key_row, uint32_t u, uint32_t v, uint32_t du_x,
+[[maybe_unused]] void draw_run_plain(uint32_t* out, const uint32_t* key_row, uint32_t u, uint32_t v, uint32_t du_x,
                     uint32_t dv_x, int32_t count) {
   for (int32_t x = 0; x < count; ++x) {
     u += du_x;
@@ -62,32 +63,37 @@ void draw_run_plain(uint32_t* out, const uint32_t* key_row, uint32_t u, uint32_t
 // Eight pixels a step. Only bits 8-15 of u and v reach a texel and carries run
 // upwards only, so 16-bit lanes holding their low halves are enough: lane k
 // holds u and v of pixel x + k, and each step adds eight times du_x and dv_x.
-// The last pixels of a run that is no multiple of eight take the plain loop.
+// The last step of a run that is no multiple of eight stores only its pixels.
 void draw_run_sse2(uint32_t* out, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_x,
                    int32_t count) {
-  const int32_t whole = count & ~7;
-  if (whole > 0) {
-    alignas(16) uint16_t lane_u[8], lane_v[8];
-    for (int32_t k = 0; k < 8; ++k) {
-      lane_u[k] = static_cast<uint16_t>(u + (k + 1) * du_x);
-      lane_v[k] = static_cast<uint16_t>(v + (k + 1) * dv_x);
-    }
-    __m128i us = _mm_load_si128(reinterpret_cast<const __m128i*>(lane_u));
-    __m128i vs = _mm_load_si128(reinterpret_cast<const __m128i*>(lane_v));
-    const __m128i step_u = _mm_set1_epi16(static_cast<int16_t>(8 * du_x));
-    const __m128i step_v = _mm_set1_epi16(static_cast<int16_t>(8 * dv_x));
-    const __m128i row_bits = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
-    alignas(16) uint16_t texel_index[8];
-    for (int32_t x = 0; x < whole; x += 8) {
-      const __m128i index = _mm_or_si128(_mm_and_si128(us, row_bits), _mm_srli_epi16(vs, 8));
+  const __m128i steps_to_lane = _mm_setr_epi16(1, 2, 3, 4, 5, 6, 7, 8);
+  __m128i us = _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(u)),
+                             _mm_mullo_epi16(steps_to_lane, _mm_set1_epi16(static_cast<int16_t>(du_x))));
+  __m128i vs = _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(v)),
+                             _mm_mullo_epi16(steps_to_lane, _mm_set1_epi16(static_cast<int16_t>(dv_x))));
+  const __m128i step_u = _mm_set1_epi16(static_cast<int16_t>(8 * du_x));
+  const __m128i step_v = _mm_set1_epi16(static_cast<int16_t>(8 * dv_x));
+  const __m128i row_bits = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
+  alignas(16) uint16_t texel_index[8];
+  for (int32_t x = 0; x < count; x += 8) {
+    const __m128i index = _mm_or_si128(_mm_and_si128(us, row_bits), _mm_srli_epi16(vs, 8));
+    if (count - x >= 8) {
+      uint32_t* group = out + x;
+      group[0] = Texture[_mm_extract_epi16(index, 0)];
+      group[1] = Texture[_mm_extract_epi16(index, 1)];
+      group[2] = Texture[_mm_extract_epi16(index, 2)];
+      group[3] = Texture[_mm_extract_epi16(index, 3)];
+      group[4] = Texture[_mm_extract_epi16(index, 4)];
+      group[5] = Texture[_mm_extract_epi16(index, 5)];
+      group[6] = Texture[_mm_extract_epi16(index, 6)];
+      group[7] = Texture[_mm_extract_epi16(index, 7)];
+    } else {
       _mm_store_si128(reinterpret_cast<__m128i*>(texel_index), index);
-      for (int32_t k = 0; k < 8; ++k) out[x + k] = Texture[texel_index[k]];
-      us = _mm_add_epi16(us, step_u);
-      vs = _mm_add_epi16(vs, step_v);
+      for (int32_t k = 0; k < count - x; ++k) out[x + k] = Texture[texel_index[k]];
     }
+    us = _mm_add_epi16(us, step_u);
+    vs = _mm_add_epi16(vs, step_v);
   }
-  draw_run_plain(out + whole, nullptr, u + static_cast<uint32_t>(whole) * du_x,
-                 v + static_cast<uint32_t>(whole) * dv_x, du_x, dv_x, count - whole);
 }
 #endif
 
@@ -101,26 +107,13 @@ void draw_run(uint32_t* out, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_
 #endif
 }
 
-// A row of the upper band: its key pixels only.
-// With `spill`, pixels beside the holes may be written too (a composite
-// covers them next): spans are drawn in whole groups of eight pixels, and
-// spans that such groups would reach are drawn as one.
-void draw_keyed_row(int32_t y, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_x, bool spill) {
+// A row's key pixels only: the picture around the holes stays as it is.
+void draw_keyed_row(int32_t y, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_x) {
   uint32_t* out = Frame + y * frame_width;
 #if QVX_KEY_SPANS
-  const KeySpan* last = key_spans_begin(y + 1);
-  for (const KeySpan* s = key_spans_begin(y); s != last; ++s) {
-    const int32_t first = s->first;
-    int32_t end = s->end;
-    if (spill) {
-      auto grouped = [first](int32_t to) { return first + ((to - first + 7) & ~7); };
-      while (s + 1 != last && (s + 1)->first < grouped(end)) end = (++s)->end;
-      end = grouped(end) < frame_width ? grouped(end) : frame_width;
-    }
-    draw_run(out + first, u + first * du_x, v + first * dv_x, du_x, dv_x, end - first);
-  }
+  for (const KeySpan& s : key_spans_in_row(y))
+    draw_run(out + s.first, u + s.first * du_x, v + s.first * dv_x, du_x, dv_x, s.end - s.first);
 #else
-  (void)spill;
   draw_run_plain(out, Background + y * frame_width, u, v, du_x, dv_x, frame_width);
 #endif
 }
@@ -153,18 +146,19 @@ void draw_bands(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t an
   uint32_t v_row = origin_v - 128 * dv_y - 128 * dv_x;
 
   for (int32_t y = 0; y < upper_band_rows; ++y) {
-    draw_keyed_row(y, u_row, v_row, du_x, dv_x, !lower_band_whole);
+    draw_keyed_row(y, u_row, v_row, du_x, dv_x);
     u_row += du_y;
     v_row += dv_y;
   }
 
   // The lower band carries on the upper band's coordinates, as if it lay
   // directly below row 179: screen row 420 shows the texture plane's row 180.
+  if (lower_band_whole) note_drawn_over(FrameArea{0, frame_width - 1, lower_band_top, frame_height - 1});
   for (int32_t y = lower_band_top; y < frame_height; ++y) {
     if (lower_band_whole)
       draw_run(Frame + y * frame_width, u_row, v_row, du_x, dv_x, frame_width);
     else
-      draw_keyed_row(y, u_row, v_row, du_x, dv_x, !lower_band_whole);
+      draw_keyed_row(y, u_row, v_row, du_x, dv_x);
     u_row += du_y;
     v_row += dv_y;
   }
@@ -193,23 +187,62 @@ void rotozoom_step_into_holes() {
   advance_rotozoom();
 }
 
+namespace {
+
+// Copies the Background's pixels x0..x1 of row y that are not holes.
+void lay_row(int32_t y, int32_t x0, int32_t x1) {
+  uint32_t* out = Frame + y * frame_width;
+  const uint32_t* picture = Background + y * frame_width;
+#if QVX_KEY_SPANS
+  int32_t from = x0;
+  for (const KeySpan& s : key_spans_in_row(y)) {
+    if (s.first > x1) break;
+    if (s.end <= from) continue;
+    if (s.first > from) std::memcpy(out + from, picture + from, sizeof(uint32_t) * (s.first - from));
+    from = s.end;
+  }
+  if (from <= x1) std::memcpy(out + from, picture + from, sizeof(uint32_t) * (x1 + 1 - from));
+#else
+  for (int32_t x = x0; x <= x1; ++x)
+    if (!is_key_pixel(picture[x])) out[x] = picture[x];
+#endif
+}
+
+void end_composite() {
+  clear_drawn_over();
+  roto_origin_u = 640;
+  roto_origin_v = 480;
+}
+
+}  // namespace
+
 void composite_background() {
 #if QVX_KEY_SPANS
   // The picture between one hole and the next, across row ends, is one copy.
   int32_t from = 0;
   for (int32_t y = 0; y < frame_height; ++y) {
-    for (const KeySpan* s = key_spans_begin(y); s != key_spans_begin(y + 1); ++s) {
-      const int32_t hole = y * frame_width + s->first;
+    for (const KeySpan& s : key_spans_in_row(y)) {
+      const int32_t hole = y * frame_width + s.first;
       std::memcpy(Frame + from, Background + from, sizeof(uint32_t) * (hole - from));
-      from = y * frame_width + s->end;
+      from = y * frame_width + s.end;
     }
   }
   std::memcpy(Frame + from, Background + from,
               sizeof(uint32_t) * (frame_width * frame_height - from));
 #else
-  for (int32_t i = 0; i < frame_width * frame_height; ++i)
-    if (!is_key_pixel(Background[i])) Frame[i] = Background[i];
+  for (int32_t y = 0; y < frame_height; ++y) lay_row(y, 0, frame_width - 1);
 #endif
-  roto_origin_u = 640;
-  roto_origin_v = 480;
+  end_composite();
+}
+
+void composite_background_where_drawn() {
+#if QVX_KEY_SPANS
+  for (int32_t y = 0; y < frame_height; ++y) {
+    const RowSpan drawn = drawn_over_in_row(y);
+    if (drawn.first <= drawn.last) lay_row(y, drawn.first, drawn.last);
+  }
+  end_composite();
+#else
+  composite_background();  // the reference lays every pixel
+#endif
 }

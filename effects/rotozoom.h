@@ -25,3 +25,6 @@ void rotozoom_step();
 void rotozoom_step_into_holes();
 // Copies every non-key Background pixel over the Frame; resets the origin to (640, 480).
 void composite_background();
+// The same where it changes anything: only over what has been drawn since the
+// Background was last laid (assets/frame_area.h).
+void composite_background_where_drawn();

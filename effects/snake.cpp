@@ -2,7 +2,7 @@
 
 #include "assets/images.h"
 #include "effects/animation.h"
-#include "effects/frame_area.h"
+#include "assets/frame_area.h"
 #include "effects/trig_tables.h"
 
 namespace {

@@ -64,7 +64,7 @@ void frame_step() {
   snake_angle += 1;
   wave_angle += 1;
   draw_boxes_into_holes();
-  composite_background();
+  composite_background_where_drawn();
   draw_snake();
 }
 

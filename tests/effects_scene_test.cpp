@@ -10,6 +10,9 @@
 #include <random>
 #include <vector>
 
+#include "assets/data_format.h"
+#include "assets/data_pack.h"
+#include "assets/frame_area.h"
 #include "assets/images.h"
 #include "effects/animation.h"
 #include "effects/boxes.h"
@@ -18,6 +21,8 @@
 #include "effects/snake.h"
 #include "effects/trig_tables.h"
 #include "intro/driver.h"
+#include "text/font_writer.h"
+#include "text/text_pages.h"
 #include "tests/support/rotozoom_model.h"
 
 namespace {
@@ -152,6 +157,7 @@ class Scene : public ::testing::Test {
       Frame[i] = random();
       model.frame[i] = bytes_of(Frame[i]);
     }
+    note_drawn_everywhere();
   }
 
   void start_values() {
@@ -207,6 +213,53 @@ TEST_F(Scene, FrameStepsMatchTheModelMidRun) {
     model.frame_step();
     ASSERT_EQ(wrong_pixels(), 0) << "frame step " << step;
   }
+}
+
+// The frame step lays the Background again only where something was drawn
+// over it since the last time. Run twice from the same start, once like that
+// and once with every row counted as drawn over (the whole composite), the
+// frames agree through the parts of the show that draw over the picture: the
+// opening's title bands, the text sliding out and a new page sliding in, and
+// the closing picture's bands, with the snake throughout.
+TEST_F(Scene, LayingThePictureWhereDrawnGivesTheWholeCompositesFrames) {
+  allocate_blocks();
+  std::mt19937 random(31);
+  for (uint32_t i = 0; i < title_picture_size; ++i) TitlePicture[i] = static_cast<uint8_t>(random());
+  for (uint32_t i = 0; i < closing_picture_size; ++i)
+    ClosingPicture[i] = static_cast<uint8_t>(random());
+  for (uint32_t i = 0; i < font_strip_size; ++i) FontStrip[i] = random() % 3 == 0;
+  init_text_colours();
+
+  auto frame_hash = [] {
+    uint64_t hash = 14695981039346656037u;
+    for (uint32_t p : Frame) hash = (hash ^ p) * 1099511628211u;
+    return hash;
+  };
+  auto run = [&](bool whole) {
+    make_pictures(5);
+    note_drawn_everywhere();
+    start_values();
+    page_row = 0;
+    page_frames = 430;
+    text_x = 10;
+    std::vector<uint64_t> frames;
+    for (int32_t step = 0; step < 260; ++step) {
+      if (whole) note_drawn_everywhere();
+      if (step < 30) {
+        frame_step();
+        draw_picture_bands(TitlePicture, 120 - 4 * step, 110 + 4 * step);
+      } else {
+        frame_step_with_text();
+        if (step >= 230) draw_picture_bands(ClosingPicture, 2 * (step - 230), 479 - 2 * (step - 230));
+      }
+      frames.push_back(frame_hash());
+    }
+    return frames;
+  };
+  const std::vector<uint64_t> where_drawn = run(false);
+  const std::vector<uint64_t> everywhere = run(true);
+  for (size_t step = 0; step < where_drawn.size(); ++step)
+    ASSERT_EQ(where_drawn[step], everywhere[step]) << "step " << step;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "text/font_writer.h"
 
 #include "assets/data_pack.h"
+#include "assets/frame_area.h"
 #include "assets/images.h"
 
 uint32_t highlight_colour = 0;
@@ -48,12 +49,17 @@ void put_pixel(int32_t x, int32_t y, uint32_t colour) { Frame[y * frame_width + 
 
 void draw_text_line(const char* row, int32_t x, int32_t y) {
   int32_t pen = x;
+  int64_t cells_end = x;  // just right of the last cell drawn
   for (const char* ch = row; *ch != '$'; ++ch) {
     if (*ch == '[') current_colour = highlight_colour;
     if (*ch == ']') current_colour = normal_colour;
     // Space, the brackets and characters the font lacks leave their cell blank.
     const int32_t column = glyph_column(*ch);
-    if (column != no_glyph) draw_glyph(column, pen, y);
+    if (column != no_glyph) {
+      draw_glyph(column, pen, y);
+      cells_end = int64_t{pen} + glyph_width;
+    }
     pen += pen_step;
   }
+  note_drawn_over(clip_to_frame(x, cells_end - 1, y, int64_t{y} + glyph_height - 1));
 }

@@ -8,7 +8,8 @@ extern uint32_t current_colour;    // the ink in use; only "[" and "]" change it
                                    // carries over between rows and frames
 
 void init_text_colours();
-// Stores colour at column x of row y; the caller keeps (x, y) inside the Frame.
+// Stores colour at column x of row y; the caller keeps (x, y) inside the Frame
+// and notes what it drew over (assets/frame_area.h).
 void put_pixel(int32_t x, int32_t y, uint32_t colour);
 // Draws the characters before the first "$", 13 pixels apart, from pen x at row y.
 // "$" is the only end mark. Space, "[", "]" and characters the font lacks take a

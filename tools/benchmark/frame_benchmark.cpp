@@ -97,6 +97,14 @@ void draw_text_page_at_rest() {
   draw_text_page();
 }
 
+// What the frame step's composite lays again once the Background is on the
+// Frame: the parts the snake and the text drew over.
+void snake_text_and_composite() {
+  draw_snake();
+  draw_text_page_at_rest();
+  composite_background_where_drawn();
+}
+
 void convert_frame_with(RowConverter converter, uint32_t bytes_per_pixel) {
   for (int32_t r = 0; r < frame_height; ++r)
     converter(Frame + r * frame_width, destination.data() + r * frame_width * bytes_per_pixel,
@@ -193,6 +201,7 @@ PIECE("draw_boxes_into_holes", pipeline_piece<draw_boxes_into_holes>);
 PIECE("composite_background", pipeline_piece<composite_background>);
 PIECE("draw_snake", pipeline_piece<draw_snake>);
 PIECE("draw_text_page", pipeline_piece<draw_text_page_at_rest>);
+PIECE("snake_text_and_composite", pipeline_piece<snake_text_and_composite>);
 PIECE("frame_step_with_text", pipeline_piece<frame_step_with_text>);
 PIECE("convert_xrgb32", (conversion<convert_row_xrgb32, 4>));
 PIECE("convert_xbgr32", (conversion<convert_row_xbgr32, 4>));
