@@ -146,14 +146,14 @@ win_running() { kill -0 "$1" 2>/dev/null; }
 
 win_stop() {
   local pid=$1 i
-  win_running "$pid" || { wait "$pid" 2>/dev/null; return 0; }
+  win_running "$pid" || { wait "$pid" 2>/dev/null || true; return 0; }
   kill -TERM "$pid" 2>/dev/null
   for i in $(seq 50); do
     win_running "$pid" || break
     sleep 0.1
   done
   win_running "$pid" && kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null || true  # its status is not ours (callers may run with set -e)
   return 0
 }
 
