@@ -5,6 +5,13 @@
 #include <cstring>
 #include <vector>
 
+// Four-byte pixels go out four at a time with SSE2 (every x86-64), giving
+// the same bytes as the plain stores; QVX_PLAIN_PIXELS keeps those alone.
+#if defined(__SSE2__) && !defined(QVX_PLAIN_PIXELS)
+#define QVX_SCALE_SSE2 1
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The target columns from `first` on as runs that repeat one source pixel,
@@ -43,6 +50,18 @@ void scale_row(const uint8_t* from, uint8_t* to, int32_t begin, int32_t end) {
   const int32_t unrolled = most > 0 ? end - most : begin;
   int32_t i = begin;
   to += bytes * runs[begin].start;
+#if QVX_SCALE_SSE2
+  // Runs of up to four four-byte pixels: one 16-byte store each while four
+  // runs follow to write over the surplus.
+  if constexpr (bytes == 4 && most >= 1 && most <= 4) {
+    for (; i < end - 4; ++i) {
+      int32_t pixel;
+      std::memcpy(&pixel, from + runs[i].offset, 4);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_set1_epi32(pixel));
+      to += 4 * runs[i].length;
+    }
+  }
+#endif
   for (; i < unrolled; ++i) {
     uint8_t pixel[bytes];
     std::memcpy(pixel, from + runs[i].offset, bytes);
