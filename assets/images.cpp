@@ -93,7 +93,7 @@ void copy_row_bytes(const uint8_t* source, uint8_t* target, uint8_t level) {
 uint8_t* frame_row_bytes(int32_t s) {
   const int32_t y = frame_height - 1 - s;
   note_drawn_over(FrameArea{0, frame_width - 1, y, y});
-  return reinterpret_cast<uint8_t*>(Frame + frame_width * (frame_height - 1 - s));
+  return reinterpret_cast<uint8_t*>(Frame + frame_width * y);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "assets/frame_area.h"
 #include "assets/images.h"
 #include "effects/animation.h"
-#include "assets/frame_area.h"
 #include "effects/key_spans.h"
 #include "effects/trig_tables.h"
 

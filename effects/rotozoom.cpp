@@ -50,8 +50,8 @@ uint32_t texel_at(uint32_t u, uint32_t v) { return Texture[(u & 0xFF00) | ((v >>
 
 // `count` pixels of a screen row: u and v start one step left of out[0];
 // with a key row, only key pixels are written (the texel is fetched only there).
-[[maybe_unused]] void draw_run_plain(uint32_t* out, const uint32_t* key_row, uint32_t u, uint32_t v, uint32_t du_x,
-                    uint32_t dv_x, int32_t count) {
+[[maybe_unused]] void draw_run_plain(uint32_t* out, const uint32_t* key_row, uint32_t u, uint32_t v,
+                                     uint32_t du_x, uint32_t dv_x, int32_t count) {
   for (int32_t x = 0; x < count; ++x) {
     u += du_x;
     v += dv_x;
@@ -67,10 +67,12 @@ uint32_t texel_at(uint32_t u, uint32_t v) { return Texture[(u & 0xFF00) | ((v >>
 void draw_run_sse2(uint32_t* out, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_x,
                    int32_t count) {
   const __m128i steps_to_lane = _mm_setr_epi16(1, 2, 3, 4, 5, 6, 7, 8);
-  __m128i us = _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(u)),
-                             _mm_mullo_epi16(steps_to_lane, _mm_set1_epi16(static_cast<int16_t>(du_x))));
-  __m128i vs = _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(v)),
-                             _mm_mullo_epi16(steps_to_lane, _mm_set1_epi16(static_cast<int16_t>(dv_x))));
+  __m128i us =
+      _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(u)),
+                    _mm_mullo_epi16(steps_to_lane, _mm_set1_epi16(static_cast<int16_t>(du_x))));
+  __m128i vs =
+      _mm_add_epi16(_mm_set1_epi16(static_cast<int16_t>(v)),
+                    _mm_mullo_epi16(steps_to_lane, _mm_set1_epi16(static_cast<int16_t>(dv_x))));
   const __m128i step_u = _mm_set1_epi16(static_cast<int16_t>(8 * du_x));
   const __m128i step_v = _mm_set1_epi16(static_cast<int16_t>(8 * dv_x));
   const __m128i row_bits = _mm_set1_epi16(static_cast<int16_t>(0xFF00));
@@ -98,8 +100,7 @@ void draw_run_sse2(uint32_t* out, uint32_t u, uint32_t v, uint32_t du_x, uint32_
 #endif
 
 // Every pixel of a run.
-void draw_run(uint32_t* out, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_x,
-              int32_t count) {
+void draw_run(uint32_t* out, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_x, int32_t count) {
 #if QVX_ROTOZOOM_SSE2
   draw_run_sse2(out, u, v, du_x, dv_x, count);
 #else
@@ -153,7 +154,8 @@ void draw_bands(uint32_t origin_u, uint32_t origin_v, uint32_t zoom, uint32_t an
 
   // The lower band carries on the upper band's coordinates, as if it lay
   // directly below row 179: screen row 420 shows the texture plane's row 180.
-  if (lower_band_whole) note_drawn_over(FrameArea{0, frame_width - 1, lower_band_top, frame_height - 1});
+  if (lower_band_whole)
+    note_drawn_over(FrameArea{0, frame_width - 1, lower_band_top, frame_height - 1});
   for (int32_t y = lower_band_top; y < frame_height; ++y) {
     if (lower_band_whole)
       draw_run(Frame + y * frame_width, u_row, v_row, du_x, dv_x, frame_width);
@@ -198,7 +200,8 @@ void lay_row(int32_t y, int32_t x0, int32_t x1) {
   for (const KeySpan& s : key_spans_in_row(y)) {
     if (s.first > x1) break;
     if (s.end <= from) continue;
-    if (s.first > from) std::memcpy(out + from, picture + from, sizeof(uint32_t) * (s.first - from));
+    if (s.first > from)
+      std::memcpy(out + from, picture + from, sizeof(uint32_t) * (s.first - from));
     from = s.end;
   }
   if (from <= x1) std::memcpy(out + from, picture + from, sizeof(uint32_t) * (x1 + 1 - from));
@@ -217,21 +220,7 @@ void end_composite() {
 }  // namespace
 
 void composite_background() {
-#if QVX_KEY_SPANS
-  // The picture between one hole and the next, across row ends, is one copy.
-  int32_t from = 0;
-  for (int32_t y = 0; y < frame_height; ++y) {
-    for (const KeySpan& s : key_spans_in_row(y)) {
-      const int32_t hole = y * frame_width + s.first;
-      std::memcpy(Frame + from, Background + from, sizeof(uint32_t) * (hole - from));
-      from = y * frame_width + s.end;
-    }
-  }
-  std::memcpy(Frame + from, Background + from,
-              sizeof(uint32_t) * (frame_width * frame_height - from));
-#else
   for (int32_t y = 0; y < frame_height; ++y) lay_row(y, 0, frame_width - 1);
-#endif
   end_composite();
 }
 

@@ -1,8 +1,8 @@
 #include "effects/snake.h"
 
+#include "assets/frame_area.h"
 #include "assets/images.h"
 #include "effects/animation.h"
-#include "assets/frame_area.h"
 #include "effects/trig_tables.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include "effects/snake.h"
 #include "effects/trig_tables.h"
 #include "intro/driver.h"
+#include "tests/support/rotozoom_model.h"
 #include "text/font_writer.h"
 #include "text/text_pages.h"
-#include "tests/support/rotozoom_model.h"
 
 namespace {
 
@@ -224,7 +224,8 @@ TEST_F(Scene, FrameStepsMatchTheModelMidRun) {
 TEST_F(Scene, LayingThePictureWhereDrawnGivesTheWholeCompositesFrames) {
   allocate_blocks();
   std::mt19937 random(31);
-  for (uint32_t i = 0; i < title_picture_size; ++i) TitlePicture[i] = static_cast<uint8_t>(random());
+  for (uint32_t i = 0; i < title_picture_size; ++i)
+    TitlePicture[i] = static_cast<uint8_t>(random());
   for (uint32_t i = 0; i < closing_picture_size; ++i)
     ClosingPicture[i] = static_cast<uint8_t>(random());
   for (uint32_t i = 0; i < font_strip_size; ++i) FontStrip[i] = random() % 3 == 0;
@@ -250,7 +251,8 @@ TEST_F(Scene, LayingThePictureWhereDrawnGivesTheWholeCompositesFrames) {
         draw_picture_bands(TitlePicture, 120 - 4 * step, 110 + 4 * step);
       } else {
         frame_step_with_text();
-        if (step >= 230) draw_picture_bands(ClosingPicture, 2 * (step - 230), 479 - 2 * (step - 230));
+        if (step >= 230)
+          draw_picture_bands(ClosingPicture, 2 * (step - 230), 479 - 2 * (step - 230));
       }
       frames.push_back(frame_hash());
     }
