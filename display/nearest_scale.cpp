@@ -102,6 +102,16 @@ void runs_of_columns(int32_t first, int32_t last, int32_t bytes, int32_t* begin,
       std::lower_bound(runs.begin(), runs.end(), (last + 1) * bytes, before) - runs.begin());
 }
 
+// Whether `block` pixels from a and b are equal, compared in one pass
+// without a branch a pixel: the search for a row's first and last changed
+// columns goes a block at a time, then a pixel at a time in the last block.
+constexpr int32_t block = 16;
+bool same_block(const uint32_t* a, const uint32_t* b) {
+  uint32_t differ = 0;
+  for (int32_t i = 0; i < block; ++i) differ |= a[i] ^ b[i];
+  return differ == 0;
+}
+
 // Widens `written` to hold columns x .. x + count - 1 of target row y.
 void note_written(AreaPart* written, int32_t y, int32_t x, int32_t count) {
   if (written->width == 0) *written = AreaPart{x, y, count, 1};
@@ -143,7 +153,12 @@ AreaPart scale_frame(const uint32_t* frame, int32_t width, int32_t height, RowCo
         uint32_t* shown_row = shown + static_cast<ptrdiff_t>(source) * width;
         unchanged = std::memcmp(shown_row, source_row, source_bytes) == 0;
         if (!unchanged) {
+          while (first + block <= width && same_block(shown_row + first, source_row + first))
+            first += block;
           while (shown_row[first] == source_row[first]) ++first;
+          while (last + 1 >= block &&
+                 same_block(shown_row + last + 1 - block, source_row + last + 1 - block))
+            last -= block;
           while (shown_row[last] == source_row[last]) --last;
           std::memcpy(shown_row + first, source_row + first, sizeof(uint32_t) * (last + 1 - first));
         }

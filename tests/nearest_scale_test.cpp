@@ -49,6 +49,7 @@ const Case cases[] = {
     {64, 48, 320, 240, convert_row_rgb24, 3, {0, 0, 320, 240}},    // runs of exactly five
     {64, 48, 40, 30, convert_row_xrgb32, 4, {0, 0, 40, 30}},       // smaller: pixels left out
     {64, 48, 192, 144, convert_row_xbgr32, 4, {1, 0, 190, 144}},   // a part starting mid-run
+    {70, 48, 157, 108, convert_row_xrgb32, 4, {0, 0, 157, 108}},  // rows not in whole blocks
 };
 
 TEST(NearestScale, EveryPixelTakesTheConvertedSourcePixelUnderItsCentre) {

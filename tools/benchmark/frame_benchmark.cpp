@@ -155,6 +155,21 @@ void full_screen_copy(benchmark::State& state) {
   }
 }
 
+// A main-loop frame on full screen without a graphics card: the frame step,
+// then only what changed since the last frame scaled onto the surface.
+std::vector<uint32_t> shown_on_screen(640 * 480);
+
+void full_screen_frame(benchmark::State& state) {
+  const PixelArea place{screen.data() + 240 * 4, 1440, 1080, 1920 * 4};
+  for (auto _ : state) {
+    frame_step_with_text();
+    scale_frame(Frame, frame_width, frame_height, convert_row_xrgb32, 4, place,
+                AreaPart{0, 0, 1440, 1080}, shown_on_screen.data());
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 void fade_in_frame() {
   for (int32_t s = 0; s < frame_height; ++s) copy_picture_row_clamped(TitlePicture, s, 200);
 }
@@ -217,6 +232,7 @@ PIECE("full_screen_1440x1080", full_screen_copy<convert_row_xrgb32>);
 PIECE("full_screen_1440x1080_xbgr32", full_screen_copy<convert_row_xbgr32>);
 PIECE("shown_frame", shown_frame);
 PIECE("shown_frame_xbgr32", shown_frame_xbgr32);
+PIECE("full_screen_frame", full_screen_frame);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
