@@ -3,7 +3,9 @@
 # the show runs, measured from its own CPU time over a stretch of seconds
 # (20 by default) under Xvfb, at 24 bits, with openbox. Cases: the full-screen
 # program on 1920x1080 and 2560x1440 screens, the windowed program at zoom 1,
-# 2 and 4 on a 1920x1080 screen. The goal is under 10 % in every case.
+# 2 and 4 on a 1920x1080 screen. The goal is under 10 % in every case. The
+# X server's share in the same seconds follows: the copies the program hands
+# it are its work.
 # With --versus, another build (an older commit's) runs each case too, the
 # two taking turns --rounds times (3 by default), so that both see the same
 # load; --case picks cases (full-1920x1080, full-2560x1440, zoom1, zoom2,
@@ -40,6 +42,7 @@ measure() {
   local build=$1 program=$2 size=$3 zoom=$4
   win_setup
   win_start_x 24 "$size"
+  local server=${WIN_PIDS[0]}
   ww_start_wm
   "$build/window-tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
   win_run "$WIN_TMP" intro "$build/$program"
@@ -50,20 +53,22 @@ measure() {
     4) ww_menu_key "$window" Down Down Return ;;
   esac
   win_sleep 3  # past the window's start-up and the zoom
-  local before after
+  local before after server_before server_after
   before=$(cpu_ticks "$WIN_PID")
+  server_before=$(cpu_ticks "$server")
   win_sleep "$seconds"
   after=$(cpu_ticks "$WIN_PID")
+  server_after=$(cpu_ticks "$server")
   local client
   client=$(win_geometry "$window" | awk '{print $3 "x" $4}')
   win_key "$window" Escape
   win_wait_exit "$WIN_PID" 20
   [ "$WIN_STATUS" = 0 ] || win_fail "$program ended with status $WIN_STATUS"
   awk -v p="$program$([ -n "$versus" ] && echo " ($build)")" -v s="$size" -v z="$zoom" -v c="$client" -v t=$((after - before)) \
-    -v n="$seconds" -v hz="$ticks_per_second" 'BEGIN {
+    -v x=$((server_after - server_before)) -v n="$seconds" -v hz="$ticks_per_second" 'BEGIN {
       label = z == 0 ? "full screen" : "zoom " z
-      printf "%-18s %-11s screen %-10s picture area %-10s %5.1f %% of a core (%d ticks in %d s)\n",
-             p, label, s, c, 100 * t / (n * hz), t, n }'
+      printf "%-18s %-11s screen %-10s picture area %-10s %5.1f %% of a core (%d ticks in %d s), X server %5.1f %%\n",
+             p, label, s, c, 100 * t / (n * hz), t, n, 100 * x / (n * hz) }'
   # Everything this case started goes before the next one.
   trap - EXIT
   win_cleanup
