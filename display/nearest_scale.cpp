@@ -112,12 +112,20 @@ bool same_block(const uint32_t* a, const uint32_t* b) {
   return differ == 0;
 }
 
-// Widens `written` to hold columns x .. x + count - 1 of target row y.
-void note_written(AreaPart* written, int32_t y, int32_t x, int32_t count) {
-  if (written->width == 0) *written = AreaPart{x, y, count, 1};
-  const int32_t left = std::min(written->x, x);
-  const int32_t right = std::max(written->x + written->width, x + count);
-  *written = AreaPart{left, written->y, right - left, y + 1 - written->y};
+// Adds columns x .. x + count - 1 of target row y to what was written: to
+// the last band where it ends on the row above (or on this row), else as a
+// new band while there is room for one.
+void note_written(WrittenBands* written, int32_t y, int32_t x, int32_t count) {
+  const int32_t n = written->count;
+  if (n == 0 || (written->bands[n - 1].y + written->bands[n - 1].height < y &&
+                 n < WrittenBands::most)) {
+    written->bands[written->count++] = AreaPart{x, y, count, 1};
+    return;
+  }
+  AreaPart* band = written->bands + n - 1;
+  const int32_t left = std::min(band->x, x);
+  const int32_t right = std::max(band->x + band->width, x + count);
+  *band = AreaPart{left, band->y, right - left, y + 1 - band->y};
 }
 
 }  // namespace
@@ -126,10 +134,10 @@ int32_t nearest_source(int32_t to, int32_t from_size, int32_t to_size) {
   return static_cast<int32_t>((2 * int64_t{to} + 1) * from_size / (2 * int64_t{to_size}));
 }
 
-AreaPart scale_frame(const uint32_t* frame, int32_t width, int32_t height, RowConverter converter,
-                     int32_t bytes_per_pixel, const PixelArea& to, const AreaPart& part,
-                     uint32_t* shown) {
-  AreaPart written{part.x, part.y, 0, 0};
+WrittenBands scale_frame(const uint32_t* frame, int32_t width, int32_t height,
+                         RowConverter converter, int32_t bytes_per_pixel, const PixelArea& to,
+                         const AreaPart& part, uint32_t* shown) {
+  WrittenBands written{};
   if (part.width <= 0 || part.height <= 0) return written;
   // The same width: each row converted straight into place, no columns to pick.
   const bool same_width = width == to.width;

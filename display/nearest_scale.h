@@ -25,12 +25,22 @@ struct AreaPart {
 // pixels are spread over `to_size`.
 int32_t nearest_source(int32_t to, int32_t from_size, int32_t to_size);
 
+// The parts of the target written by one scaling, top to bottom: a band for
+// each stretch of target rows written one after another, as wide as its
+// widest row. Past `most` bands the last one grows to hold the rest.
+struct WrittenBands {
+  static constexpr int32_t most = 8;
+  AreaPart bands[most];
+  int32_t count;
+};
+
 // Scales the width x height frame onto the whole of `to`, writing only the
 // pixels inside `part`, in the format of `converter`, whose pixels have
 // bytes_per_pixel (2, 3 or 4) bytes. `shown`, where not nullptr, is the
 // frame as it was last scaled onto the same part of the same target: the
-// rows that equal it there are left as they are, and it is brought up to
-// date. Returns the target rows written, within `part`.
-AreaPart scale_frame(const uint32_t* frame, int32_t width, int32_t height, RowConverter converter,
-                     int32_t bytes_per_pixel, const PixelArea& to, const AreaPart& part,
-                     uint32_t* shown);
+// rows that equal it there, and the columns of a row before its first and
+// after its last change, are left as they are, and it is brought up to
+// date. Returns what was written, within `part`.
+WrittenBands scale_frame(const uint32_t* frame, int32_t width, int32_t height,
+                         RowConverter converter, int32_t bytes_per_pixel, const PixelArea& to,
+                         const AreaPart& part, uint32_t* shown);

@@ -271,7 +271,9 @@ void show_on_window(SDL_Window* window, const FramePicture& picture,
   const RowConverter converter = target->format->format == picture.format
                                      ? picture.converter
                                      : converter_for_format(target->format->format);
-  SDL_Rect changed = drawn;  // what is sent when the window is not sent whole
+  // What is sent when the window is not sent whole.
+  SDL_Rect changed[WrittenBands::most] = {drawn};
+  int changed_count = 1;
   if (converter == nullptr) {
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint32_t*>(picture.frame), picture.width, picture.height, 32,
@@ -292,22 +294,32 @@ void show_on_window(SDL_Window* window, const FramePicture& picture,
     const bool same = draw_over == nullptr && !whole && shown_frame.size() ==
                           static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) &&
                       std::memcmp(&key, &shown_key, sizeof key) == 0;
-    const AreaPart written = scale_frame(picture.frame, picture.width, picture.height, converter,
-                                         bytes, to, part, same ? shown_frame.data() : nullptr);
+    const WrittenBands written = scale_frame(picture.frame, picture.width, picture.height,
+                                             converter, bytes, to, part,
+                                             same ? shown_frame.data() : nullptr);
     if (!same) {
       shown_frame.assign(picture.frame, picture.frame + picture.width * picture.height);
       shown_key = key;
     }
     SDL_UnlockSurface(target);
-    changed = SDL_Rect{place.x + written.x, place.y + written.y, written.width, written.height};
+    // The written bands alone: the rows between them are as the screen has them.
+    changed_count = written.count;
+    for (int i = 0; i < written.count; ++i) {
+      const AreaPart& band = written.bands[i];
+      changed[i] = SDL_Rect{place.x + band.x, place.y + band.y, band.width, band.height};
+    }
   }
   if (draw_over != nullptr) {
     draw_over(target);
-    changed = drawn;
+    changed[0] = drawn;
+    changed_count = 1;
   }
-  const SDL_Rect& sent = whole ? visible : changed;
-  if (SDL_RectEmpty(&sent)) return;
-  SDL_UpdateWindowSurfaceRects(window, &sent, 1);
+  if (whole) {
+    changed[0] = visible;
+    changed_count = 1;
+  }
+  if (changed_count == 0 || SDL_RectEmpty(&changed[0])) return;
+  SDL_UpdateWindowSurfaceRects(window, changed, changed_count);
 }
 
 void set_window_icon(SDL_Window* window) {

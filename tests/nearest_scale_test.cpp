@@ -81,33 +81,47 @@ TEST(NearestScale, EveryPixelTakesTheConvertedSourcePixelUnderItsCentre) {
 
 // With the frame last shown, only the columns of the rows that changed are
 // written, the target ending as a whole scaling leaves it, in every format
-// and in a part of the target; the rectangle written is said.
+// and in a part of the target; the bands of rows written are said.
 TEST(NearestScale, OnlyChangedRowsAreWrittenAgain) {
   const int32_t w = 64, h = 48;
   std::vector<uint32_t> frame = numbered_frame(w, h);
   std::vector<uint32_t> shown(frame.size(), 0);
   Picture to(144, 108, 4, 0xEE);
   const AreaPart whole{0, 0, 144, 108};
-  AreaPart written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole,
-                                 shown.data());
-  EXPECT_EQ(written.y, 0);
-  EXPECT_EQ(written.height, 108);
+  const auto same_part = [](const AreaPart& a, const AreaPart& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+  };
+  WrittenBands written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole,
+                                     shown.data());
+  ASSERT_EQ(written.count, 1);
+  EXPECT_TRUE(same_part(written.bands[0], whole));
   EXPECT_EQ(shown, frame);
   written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole, shown.data());
-  EXPECT_EQ(written.height, 0);
-  // Source rows 10 and 20 change: target rows 22-24 and 45-46, and those between are sent.
+  EXPECT_EQ(written.count, 0);
+  // Source rows 10 and 20 change: target rows 22-24 from source column 3's
+  // first target column to column 40's last, and rows 45-46 in source column 63's.
   frame[10 * w + 3] ^= 1;
+  frame[10 * w + 40] ^= 1;
   frame[20 * w + 63] ^= 1;
   const std::vector<uint8_t> before = to.pixels;
   written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole, shown.data());
-  EXPECT_EQ(written.y, 22);
-  EXPECT_EQ(written.height, 47 - 22);
-  EXPECT_EQ(written.x, 7);  // source column 3's first target column, to the right edge
-  EXPECT_EQ(written.width, 144 - 7);
+  ASSERT_EQ(written.count, 2);
+  EXPECT_TRUE(same_part(written.bands[0], AreaPart{7, 22, 92 - 7, 3}));
+  EXPECT_TRUE(same_part(written.bands[1], AreaPart{142, 45, 2, 2}));
   Picture model(144, 108, 4, 0xEE);
   scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, model.area(), whole, nullptr);
   EXPECT_EQ(to.pixels, model.pixels);
   EXPECT_NE(to.pixels, before);
+  // Twelve changed rows apart: past the most bands, the last holds the rest.
+  for (int32_t r = 0; r < 12; ++r) frame[static_cast<size_t>(4 * r * w + r)] ^= 1;
+  written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole, shown.data());
+  ASSERT_EQ(written.count, WrittenBands::most);
+  for (int32_t b = 0; b + 1 < written.count; ++b)
+    EXPECT_LT(written.bands[b].y + written.bands[b].height, written.bands[b + 1].y);
+  const AreaPart& last = written.bands[WrittenBands::most - 1];
+  EXPECT_EQ(last.y + last.height, 101);  // source row 44's last target row, 100
+  scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, model.area(), whole, nullptr);
+  EXPECT_EQ(to.pixels, model.pixels);
   // Every case of the table, a few scattered pixels changing each time.
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from_w << "x" << c.from_h << " to " << c.to_w << "x"
