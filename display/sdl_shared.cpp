@@ -313,6 +313,7 @@ void show_on_window(SDL_Window* window, const FramePicture& picture,
     draw_over(target);
     changed[0] = drawn;
     changed_count = 1;
+    shown_frame.clear();  // what it covered is drawn again the next time
   }
   if (whole) {
     changed[0] = visible;

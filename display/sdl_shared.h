@@ -99,8 +99,9 @@ bool take_frame(FramePicture* picture, const uint32_t* frame);
 // the way, black around it; draw_over (or nullptr) then draws on top. Where
 // the platform says where the window is, only the part of it that lies on a
 // screen is drawn; on Wayland the whole window is, and the compositor clips.
-// Only the picture's part is sent to the display, unless the window was
-// exposed or its surface is new: then the whole of it is.
+// Only the rows of the picture that changed since the last time are drawn
+// and sent (all of it after a draw_over, which covers some of it), unless
+// the window was exposed or its surface is new: then the whole of it is.
 void show_on_window(SDL_Window* window, const FramePicture& picture,
                     SDL_Rect (*place_in)(int width, int height),
                     void (*draw_over)(SDL_Surface* surface), bool exposed);

@@ -126,12 +126,14 @@ void draw_menu_with_card(SDL_Renderer* renderer) {
 }
 
 // Stretches the last frame onto the whole client area, the menu over it
-// when open.
+// when open. Without the menu only what changed since the last frame is
+// drawn and sent.
 void blit_to_window(bool exposed) {
   if (card_in_use())
     card_show(whole_area, draw_menu_with_card);
   else
-    show_on_window(window, picture, whole_area, draw_menu_on_surface, exposed);
+    show_on_window(window, picture, whole_area,
+                   zoom_menu_is_open() ? draw_menu_on_surface : nullptr, exposed);
 }
 
 // The card's present waits for the vertical blank when asked; the window
