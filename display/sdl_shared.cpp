@@ -298,7 +298,11 @@ void show_on_window(SDL_Window* window, const FramePicture& picture,
                                              converter, bytes, to, part,
                                              same ? shown_frame.data() : nullptr);
     if (!same) {
-      shown_frame.assign(picture.frame, picture.frame + picture.width * picture.height);
+      // What a draw_over covers is drawn again the next time.
+      if (draw_over == nullptr)
+        shown_frame.assign(picture.frame, picture.frame + picture.width * picture.height);
+      else
+        shown_frame.clear();
       shown_key = key;
     }
     SDL_UnlockSurface(target);
@@ -313,7 +317,6 @@ void show_on_window(SDL_Window* window, const FramePicture& picture,
     draw_over(target);
     changed[0] = drawn;
     changed_count = 1;
-    shown_frame.clear();  // what it covered is drawn again the next time
   }
   if (whole) {
     changed[0] = visible;
