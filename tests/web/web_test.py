@@ -15,6 +15,10 @@
                                      invitation as text, noscript, the
                                      server's compression, the file:// and
                                      not-secure cases
+  web_test.py interruptions SITE     the screen kept on while the show plays
+                                     (across a hidden tab), and the sound
+                                     back in step after something else took
+                                     the output
   web_test.py lighthouse SITE TOOLS REPORTS
                                      Lighthouse's scores on the mobile and
                                      desktop profiles (TOOLS: where
@@ -83,33 +87,42 @@ def page_run(browser, base, query, seconds=600):
         raise AssertionError('the page reported: %s' % message)
 
 
+def native_run(capture, work):
+    """intro-capture's frames (FRAMES, Escape at ESCAPE_AT) and sound, in work."""
+    run_capture(capture, work, '--frames', FRAMES, '--out', work,
+                '--escape-at', str(ESCAPE_AT), '--wav', os.path.join(work, 'show.wav'))
+
+
+def compare_run(browser, base, work):
+    """A test run of the page against native_run's files: the failures."""
+    failures = []
+    page_run(browser, base, 'frames=%s&escape-at=%d&audio=1' % (FRAMES, ESCAPE_AT))
+    for n in frame_numbers(FRAMES):
+        rgba = base64.b64decode(browser.evaluate('qvxTest.frameBase64(%d)' % n))
+        native = native_rgb(os.path.join(work, 'frame-%06d.png' % n))
+        diff = differing_pixels(rgb_of(rgba), native)
+        print('frame %5d: %d differing pixels' % (n, diff))
+        if diff:
+            failures.append('frame %d: %d pixels differ' % (n, diff))
+    samples = base64.b64decode(browser.evaluate('qvxTest.samplesBase64()'))
+    native_samples = open(os.path.join(work, 'show.wav'), 'rb').read()[44:]
+    print('samples: page %d bytes, native %d bytes' % (len(samples), len(native_samples)))
+    if samples != native_samples:
+        first = next((i for i in range(min(len(samples), len(native_samples)))
+                      if samples[i] != native_samples[i]), None)
+        failures.append('samples differ (sizes %d, %d; first at byte %s)'
+                        % (len(samples), len(native_samples), first))
+    return failures
+
+
 def test_capture(site, capture):
     work = tempfile.mkdtemp(prefix='qvx-web-')
-    failures = []
     try:
-        wav = os.path.join(work, 'show.wav')
-        run_capture(capture, work, '--frames', FRAMES, '--out', work,
-                    '--escape-at', str(ESCAPE_AT), '--wav', wav)
+        native_run(capture, work)
         with serve(site) as base, Browser() as browser:
-            page_run(browser, base, 'frames=%s&escape-at=%d&audio=1' % (FRAMES, ESCAPE_AT))
-            for n in frame_numbers(FRAMES):
-                rgba = base64.b64decode(browser.evaluate('qvxTest.frameBase64(%d)' % n))
-                native = native_rgb(os.path.join(work, 'frame-%06d.png' % n))
-                diff = differing_pixels(rgb_of(rgba), native)
-                print('frame %5d: %d differing pixels' % (n, diff))
-                if diff:
-                    failures.append('frame %d: %d pixels differ' % (n, diff))
-            samples = base64.b64decode(browser.evaluate('qvxTest.samplesBase64()'))
-            native_samples = open(wav, 'rb').read()[44:]
-            print('samples: page %d bytes, native %d bytes' % (len(samples), len(native_samples)))
-            if samples != native_samples:
-                first = next((i for i in range(min(len(samples), len(native_samples)))
-                              if samples[i] != native_samples[i]), None)
-                failures.append('samples differ (sizes %d, %d; first at byte %s)'
-                                % (len(samples), len(native_samples), first))
+            return compare_run(browser, base, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    return failures
 
 
 def test_live(site, capture):
@@ -314,6 +327,122 @@ def test_loading(site):
         print('loading: the click given while loading started the show (%.1f s later)' % waited)
         if ready is not None:
             failures.append('the page asked for a second click')
+    return failures
+
+
+# Stand-ins installed before the page's scripts: a screen wake lock that
+# records what the page asks of it (headless Chromium has no screen to keep
+# on), and a record of the audio contexts the page makes, so that the test
+# can suspend one as a phone call would.
+STAND_INS = r"""
+window.qvxScreenLocks = [];
+window.qvxContexts = [];
+(() => {
+  const wakeLock = {
+    request(type) {
+      const lock = new EventTarget();
+      lock.type = type;
+      lock.released = false;
+      lock.release = () => {
+        if (!lock.released) {
+          lock.released = true;
+          qvxScreenLocks.push('released');
+          lock.dispatchEvent(new Event('release'));
+        }
+        return Promise.resolve();
+      };
+      qvxScreenLocks.push('taken');
+      return Promise.resolve(lock);
+    },
+  };
+  Object.defineProperty(Navigator.prototype, 'wakeLock', { get: () => wakeLock, configurable: true });
+  const Original = AudioContext;
+  window.AudioContext = class extends Original {
+    constructor(...args) { super(...args); qvxContexts.push(this); }
+  };
+})();
+"""
+# Frames shown ahead of the sound heard (sample frames played / 735), as
+# the page sees it.
+SOUND_LEAD = 'qvxTest.presented - audio.played / 735'
+
+
+def sound_lead(browser):
+    """The median of a few readings of SOUND_LEAD."""
+    readings = []
+    for _ in range(5):
+        readings.append(browser.evaluate(SOUND_LEAD))
+        time.sleep(0.1)
+    return sorted(readings)[2]
+
+
+def test_interruptions(site):
+    """On a phone's screen: the screen is kept on from the tap, let go while
+    the page is hidden and kept on again when it is back, let go at the end.
+    The sound output suspended from outside the page (a call): the show goes
+    on, "tap for sound" appears, a tap brings the sound back in step with
+    the picture. A hidden tab still pauses and resumes without it."""
+    failures = []
+    with serve(site) as base, Browser() as browser:
+        browser.emulate_phone()
+        browser.before_scripts(STAND_INS)
+        browser.open(base + 'index.html')
+        browser.wait_for('!document.getElementById("start").hidden', 60)
+        if browser.evaluate('qvxScreenLocks.length') != 0:
+            failures.append('the screen was kept on before the start')
+        browser.tap(195, 300)
+        browser.wait_for('qvxTest.presented >= 60', 30)
+        browser.wait_for('qvxScreenLocks.length === 1', 10)
+        browser.hide(True)
+        browser.wait_for('document.hidden && qvxScreenLocks.length === 2', 10)
+        browser.hide(False)
+        browser.wait_for('!document.hidden && qvxScreenLocks.length === 3', 10)
+        browser.wait_for('qvxTest.audioState === "running"', 10)
+        locks = browser.evaluate('qvxScreenLocks')
+        print('interruptions: screen lock at the start, hidden, shown: %s' % locks)
+        if locks != ['taken', 'released', 'taken']:
+            failures.append('the screen lock: %s' % locks)
+        if not browser.evaluate('document.getElementById("sound").hidden'):
+            failures.append('"tap for sound" after a hidden tab')
+
+        browser.wait_for('qvxTest.presented >= 420', 60)
+        before = sound_lead(browser)
+        browser.evaluate('qvxContexts[0].suspend()')
+        browser.wait_for('!document.getElementById("sound").hidden', 10)
+        hint = browser.evaluate('document.getElementById("sound").textContent')
+        shown = browser.evaluate('qvxTest.presented')
+        time.sleep(2)
+        went_on = browser.evaluate('qvxTest.presented') - shown
+        print('interruptions: output suspended from outside: %r shown, %d frames in 2 s'
+              % (hint, went_on))
+        if hint != 'tap for sound' or went_on < 60:
+            failures.append('sound taken: hint %r, %d frames in 2 s' % (hint, went_on))
+        browser.evaluate('qvxTest.audioPeakAfterFadeIn = 0')
+        browser.tap(*element_centre(browser, '#sound'))
+        browser.wait_for('qvxTest.audioState === "running" && '
+                         'document.getElementById("sound").hidden', 10)
+        time.sleep(1)
+        after = sound_lead(browser)
+        peak = browser.evaluate('qvxTest.audioPeakAfterFadeIn')
+        print('interruptions: after a tap, peak %.3f; frames shown ahead of the sound %.1f '
+              'before, %.1f after' % (peak, before, after))
+        if peak < 0.01:
+            failures.append('no sound after the tap: peak %.4f' % peak)
+        # Out of step by the 2 s without sound would be 120 frames; the
+        # look-ahead moves the reading by 6.
+        if abs(after - before) > 10:
+            failures.append('sound out of step after the tap: %.1f frames, was %.1f'
+                            % (after, before))
+        if browser.evaluate('qvxTest.done || qvxTest.escapeTakenAt !== null'):
+            failures.append('the show stopped')
+
+        browser.key('Escape', 'Escape', 27)
+        browser.wait_for('qvxTest.done', 30)
+        browser.wait_for('qvxScreenLocks.length === 4', 10)
+        locks = browser.evaluate('qvxScreenLocks')
+        print('interruptions: at the end: %s' % locks)
+        if locks[-1] != 'released':
+            failures.append('the screen lock at the end: %s' % locks)
     return failures
 
 
@@ -690,6 +819,8 @@ def main():
         failures = test_loading(site)
     elif mode == 'site':
         failures = test_site(site, capture)
+    elif mode == 'interruptions':
+        failures = test_interruptions(site)
     elif mode == 'lighthouse':
         failures = test_lighthouse(site, sys.argv[3], os.environ.get('QVX_LOG_DIR') or sys.argv[4])
     elif mode == 'bench':
