@@ -1,7 +1,8 @@
 // The page around the intro: the downloads and their progress, the canvas,
 // the start gesture, the keys and the on-screen controls, the pace on the
 // browser's animation frames, the sound output and its way back after
-// another app took it, the screen kept on, the messages and the end.
+// another app took it, the screen kept on, the copy kept for offline visits
+// (sw.js), the messages and the end.
 // The program (qvx.js, qvx.wasm) calls in through web_library.js.
 //
 // A query with capture=1 makes a test run with intro-capture's rules:
@@ -616,7 +617,19 @@ if (location.protocol === 'file:') {
         qvxTest.startNoticeMs = performance.now();
       }
       launch();
+      keepForOffline();
     })
     .catch(() => page.report(messages.damaged));
 }
 
+// ---- The copy for offline visits: the service worker (sw.js) keeps every
+// file of this release once they are all here, from the browser's cache, so
+// that nothing is downloaded twice and a second visit plays without a
+// network. A visit with a network fetches the page anew; a new release
+// replaces the kept files whole.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  navigator.serviceWorker.register('sw.js').catch((error) => {
+    console.warn('the show is not kept for offline visits:', error);
+  });
+}
