@@ -55,3 +55,18 @@ std::vector<uint32_t> draw_icon(int32_t size) {
     }
   return pixels;
 }
+
+std::vector<uint32_t> draw_maskable_icon(int32_t size) {
+  const int32_t art = size / 2, at = (size - art) / 2;
+  const std::vector<uint32_t> middle = draw_icon(art);
+  std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, 0xFF000000u);
+  for (int32_t y = 0; y < art; ++y)
+    for (int32_t x = 0; x < art; ++x) {
+      // Over black, each channel keeps its share of the pixel's alpha.
+      const uint32_t p = middle[static_cast<size_t>(y) * art + x];
+      const uint32_t a = p >> 24;
+      auto over = [&](int shift) { return ((((p >> shift) & 0xFF) * a + 127) / 255) << shift; };
+      pixels[static_cast<size_t>(y + at) * size + x + at] = 0xFF000000u | over(16) | over(8) | over(0);
+    }
+  return pixels;
+}

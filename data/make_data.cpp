@@ -3,10 +3,13 @@
 // in this folder. The same bytes on every run and every machine.
 //   make-data OUTPUT FONT_ART [--preview DIR]
 //   make-data --icons DIR SIZE...
+//   make-data --maskable-icons DIR SIZE...
 //   make-data --ico FILE SIZE...
 // With --preview, PNG views of the blocks' pictures go to DIR as well.
 // --icons writes the desktop's icon at each size, as an icon theme keeps
-// them: DIR/SIZExSIZE/apps/qvx-iv.png. --ico writes them into one Windows
+// them: DIR/SIZExSIZE/apps/qvx-iv.png. --maskable-icons writes the icon a
+// home screen cuts to its own shape (the web page's) as
+// DIR/SIZExSIZE/apps/qvx-iv-maskable.png. --ico writes them into one Windows
 // icon file, each size a PNG image in it (sizes 1 to 256).
 #include <cstdio>
 #include <cstdlib>
@@ -117,16 +120,18 @@ void preview_font(const std::string& path, const std::vector<uint8_t>& strip) {
   preview_png(path, pixels, w, h);
 }
 
-void write_icons(const std::string& dir, int count, char** sizes) {
+void write_icons(const std::string& dir, int count, char** sizes, bool maskable) {
   for (int i = 0; i < count; ++i) {
     const int32_t size = std::atoi(sizes[i]);
-    if (size < 1 || size > 1024) fail(std::string("not an icon size: ") + sizes[i]);
+    if (size < 1 || size > 1024 || (maskable && size % 2 != 0))
+      fail(std::string("not an icon size: ") + sizes[i]);
     const std::string folder =
         dir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const std::string path = folder + "/qvx-iv.png";
-    if (!write_png_rgba(path, draw_icon(size).data(), size, size)) fail("cannot write " + path);
+    const std::string path = folder + (maskable ? "/qvx-iv-maskable.png" : "/qvx-iv.png");
+    const std::vector<uint32_t> pixels = maskable ? draw_maskable_icon(size) : draw_icon(size);
+    if (!write_png_rgba(path, pixels.data(), size, size)) fail("cannot write " + path);
   }
 }
 
@@ -181,8 +186,9 @@ void write_ico(const std::string& path, int count, char** sizes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 4 && std::strcmp(argv[1], "--icons") == 0) {
-    write_icons(argv[2], argc - 3, argv + 3);
+  if (argc >= 4 && (std::strcmp(argv[1], "--icons") == 0 ||
+                    std::strcmp(argv[1], "--maskable-icons") == 0)) {
+    write_icons(argv[2], argc - 3, argv + 3, std::strcmp(argv[1], "--maskable-icons") == 0);
     return 0;
   }
   if (argc >= 4 && std::strcmp(argv[1], "--ico") == 0) {
@@ -193,7 +199,7 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "usage: make-data OUTPUT FONT_ART [--preview DIR]\n       make-data --icons DIR SIZE...\n"
-        "       make-data --ico FILE SIZE...\n");
+        "       make-data --maskable-icons DIR SIZE...\n       make-data --ico FILE SIZE...\n");
     return 2;
   }
   const std::string output = argv[1];

@@ -1,7 +1,8 @@
 """Finishes the site once the program is built: the pictures the page shows
-before its script runs and in link previews, the icons, the page itself with
-the invitation as text, and a gzip and a brotli copy beside each file that
-compresses.
+before its script runs and in link previews, the icons, the web app
+manifest, the page itself with the invitation as text, the service worker
+that keeps the show for offline visits, and a gzip and a brotli copy beside
+each file that compresses.
 
   make_site.py SITE NATIVE TEMPLATE VERSION [URL]
 
@@ -9,7 +10,8 @@ SITE is the site folder (qvx.js, qvx.wasm, data.qvx and the page's own files
 are in it already), NATIVE the native build folder (its data.qvx,
 intro-capture and make-data), TEMPLATE the page (web/site/index.html),
 VERSION the project's version and URL the page's public address, if known
-(link previews need absolute addresses).
+(link previews need absolute addresses). The service worker's template,
+sw.js, is beside TEMPLATE.
 
 Everything comes from the show itself: the pictures are frames of
 intro-capture run on data.qvx, the words are intro-capture's --text, the
@@ -17,6 +19,7 @@ icons make-data's icon art."""
 import gzip
 import hashlib
 import html
+import json
 import os
 import re
 import subprocess
@@ -26,12 +29,25 @@ import urllib.parse
 
 TITLE_FRAME = 256    # the fade-in's last frame: the whole title picture
 PREVIEW_FRAME = 550  # the first text page, whole, in the running scene
-ICON_SIZES = (32, 180, 192)
+ICON_SIZES = (32, 180, 192, 512)
+# For home screens that cut icons to their own shape.
+MASKABLE_SIZES = (192, 512)
+NAME = 'QVX IV Invitation'
+SHORT_NAME = 'QVX IV'
+COLOUR = '#000000'  # the show's surround, and the colour it fades from and to
 PAGE_ROWS = 14
 # The loading picture must arrive in well under a second on a slow mobile
 # network: lossy, about 26 KB.
 TITLE_QUALITY = 75
-COMPRESSED = ('.html', '.js', '.css', '.wasm', '.qvx', '.svg', '.txt')
+COMPRESSED = ('.html', '.js', '.css', '.wasm', '.qvx', '.svg', '.txt', '.webmanifest')
+# What a visit offline needs, kept by the service worker: the page (always),
+# its script, style and loading picture, the program, the data file, the
+# loader and the audio worklet; the manifest and its icons for the home
+# screen's copy.
+OFFLINE = ('qvx.js', 'qvx.wasm', 'data.qvx', 'page.js', 'page.css', 'loader.js', 'audio_worklet.js',
+           'title.webp', 'manifest.webmanifest') + \
+    tuple('icon-%d.png' % size for size in ICON_SIZES) + \
+    tuple('icon-maskable-%d.png' % size for size in MASKABLE_SIZES)
 
 
 def run(*command, **options):
@@ -51,9 +67,13 @@ def make_pictures(site, native, work):
         '-background', 'black', '-gravity', 'center', '-extent', '1200x630', '-strip',
         '-define', 'png:exclude-chunks=date,time', os.path.join(site, 'preview.png'))
     run(os.path.join(native, 'make-data'), '--icons', work, *map(str, ICON_SIZES))
+    run(os.path.join(native, 'make-data'), '--maskable-icons', work, *map(str, MASKABLE_SIZES))
     for size in ICON_SIZES:
         os.replace(os.path.join(work, '%dx%d' % (size, size), 'apps', 'qvx-iv.png'),
                    os.path.join(site, 'icon-%d.png' % size))
+    for size in MASKABLE_SIZES:
+        os.replace(os.path.join(work, '%dx%d' % (size, size), 'apps', 'qvx-iv-maskable.png'),
+                   os.path.join(site, 'icon-maskable-%d.png' % size))
 
 
 def text_pages(native):
@@ -115,6 +135,49 @@ def content_hash(path):
     return hashlib.sha256(open(path, 'rb').read()).hexdigest()[:12]
 
 
+def hashed(site, name):
+    return '%s?h=%s' % (name, content_hash(os.path.join(site, name)))
+
+
+def make_manifest(site, pages):
+    """The web app manifest: what a phone needs to keep the page on its home
+    screen as an app of its own, full screen (standalone where a browser has
+    no full-screen apps), turned to landscape."""
+    icons = [{'src': hashed(site, 'icon-%d.png' % size), 'sizes': '%dx%d' % (size, size),
+              'type': 'image/png', 'purpose': 'any'} for size in ICON_SIZES if size >= 192]
+    icons += [{'src': hashed(site, 'icon-maskable-%d.png' % size), 'sizes': '%dx%d' % (size, size),
+               'type': 'image/png', 'purpose': 'maskable'} for size in MASKABLE_SIZES]
+    manifest = {
+        'id': './',
+        'name': NAME,
+        'short_name': SHORT_NAME,
+        'description': description(pages),
+        'lang': 'en',
+        'start_url': './',
+        'scope': './',
+        'display': 'fullscreen',
+        'display_override': ['fullscreen', 'standalone'],
+        'orientation': 'landscape',
+        'background_color': COLOUR,
+        'theme_color': COLOUR,
+        'icons': icons,
+    }
+    with open(os.path.join(site, 'manifest.webmanifest'), 'w', encoding='utf-8') as out:
+        json.dump(manifest, out, indent=1, ensure_ascii=False)
+        out.write('\n')
+
+
+def make_worker(site, template):
+    """The service worker from its template: the release is the page's hash
+    (the page names every other file by its content's hash), the files are
+    those names."""
+    text = open(template, encoding='utf-8').read()
+    text = text.replace("'{{release}}'", json.dumps(content_hash(os.path.join(site, 'index.html'))))
+    text = text.replace('{{files}}', json.dumps([hashed(site, name) for name in OFFLINE], indent=1))
+    with open(os.path.join(site, 'sw.js'), 'w', encoding='utf-8') as out:
+        out.write(text)
+
+
 def make_page(site, template, version, url, pages):
     text = open(template, encoding='utf-8').read()
     values = {
@@ -129,7 +192,8 @@ def make_page(site, template, version, url, pages):
     # may keep it for long and a new build is never mixed with an old one.
     for name in sorted(os.listdir(site)):
         path = os.path.join(site, name)
-        if os.path.isfile(path) and not name.endswith(('.gz', '.br')) and name != 'index.html':
+        if os.path.isfile(path) and not name.endswith(('.gz', '.br')) and \
+                name not in ('index.html', 'sw.js'):
             values[name] = '%s?h=%s' % (name, content_hash(path))
             values[name + ':bytes'] = str(os.path.getsize(path))
     values['download_bytes'] = str(int(values['qvx.wasm:bytes']) + int(values['data.qvx:bytes']))
@@ -179,7 +243,10 @@ def main():
         url += '/'
     with tempfile.TemporaryDirectory(prefix='qvx-site-') as work:
         make_pictures(site, native, work)
-    make_page(site, template, version, url, text_pages(native))
+    pages = text_pages(native)
+    make_manifest(site, pages)
+    make_page(site, template, version, url, pages)
+    make_worker(site, os.path.join(os.path.dirname(template), 'sw.js'))
     compress(site)
 
 

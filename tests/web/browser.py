@@ -22,11 +22,11 @@ import serve as site_server  # noqa: E402  the site's own server (./build.sh ser
 
 
 @contextlib.contextmanager
-def serve(folder, kbit=None, latency_ms=0):
-    """Serves folder on 127.0.0.1 at a free port, as ./build.sh serve does
-    (with kbit, as over a slow network of that many kbit/s); yields the base
-    URL."""
-    server = site_server.server(folder, quiet=True, kbit=kbit, latency_ms=latency_ms)
+def serve(folder, kbit=None, latency_ms=0, port=0):
+    """Serves folder on 127.0.0.1 at a free port (or the one given: the same
+    origin again), as ./build.sh serve does (with kbit, as over a slow
+    network of that many kbit/s); yields the base URL."""
+    server = site_server.server(folder, port=port, quiet=True, kbit=kbit, latency_ms=latency_ms)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
@@ -131,6 +131,17 @@ class Browser:
         self.call('Emulation.setDeviceMetricsOverride', width=390, height=844,
                   deviceScaleFactor=3, mobile=True)
         self.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+
+    def before_scripts(self, source):
+        """Runs source in every page opened from now on, before its own
+        scripts (a stand-in for a browser feature)."""
+        self.call('Page.addScriptToEvaluateOnNewDocument', source=source)
+
+    def offline(self, off):
+        """No network for the page, or the network back."""
+        self.call('Network.enable')
+        self.call('Network.emulateNetworkConditions', offline=off, latency=0,
+                  downloadThroughput=-1, uploadThroughput=-1)
 
     def throttle(self, cpu):
         """CPU throttling of the page, a multiple. (A slow network is the

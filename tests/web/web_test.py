@@ -14,7 +14,15 @@
   web_test.py site SITE CAPTURE      meta tags, preview picture, icons, the
                                      invitation as text, noscript, the
                                      server's compression, the file:// and
-                                     not-secure cases
+                                     not-secure cases, the web app manifest
+  web_test.py offline SITE CAPTURE   installable; after one visit the show
+                                     plays with no network, frames and
+                                     samples as intro-capture's; a new
+                                     release replaces the kept one whole
+  web_test.py interruptions SITE     the screen kept on while the show plays
+                                     (across a hidden tab), and the sound
+                                     back in step after something else took
+                                     the output
   web_test.py lighthouse SITE TOOLS REPORTS
                                      Lighthouse's scores on the mobile and
                                      desktop profiles (TOOLS: where
@@ -83,33 +91,42 @@ def page_run(browser, base, query, seconds=600):
         raise AssertionError('the page reported: %s' % message)
 
 
+def native_run(capture, work):
+    """intro-capture's frames (FRAMES, Escape at ESCAPE_AT) and sound, in work."""
+    run_capture(capture, work, '--frames', FRAMES, '--out', work,
+                '--escape-at', str(ESCAPE_AT), '--wav', os.path.join(work, 'show.wav'))
+
+
+def compare_run(browser, base, work):
+    """A test run of the page against native_run's files: the failures."""
+    failures = []
+    page_run(browser, base, 'frames=%s&escape-at=%d&audio=1' % (FRAMES, ESCAPE_AT))
+    for n in frame_numbers(FRAMES):
+        rgba = base64.b64decode(browser.evaluate('qvxTest.frameBase64(%d)' % n))
+        native = native_rgb(os.path.join(work, 'frame-%06d.png' % n))
+        diff = differing_pixels(rgb_of(rgba), native)
+        print('frame %5d: %d differing pixels' % (n, diff))
+        if diff:
+            failures.append('frame %d: %d pixels differ' % (n, diff))
+    samples = base64.b64decode(browser.evaluate('qvxTest.samplesBase64()'))
+    native_samples = open(os.path.join(work, 'show.wav'), 'rb').read()[44:]
+    print('samples: page %d bytes, native %d bytes' % (len(samples), len(native_samples)))
+    if samples != native_samples:
+        first = next((i for i in range(min(len(samples), len(native_samples)))
+                      if samples[i] != native_samples[i]), None)
+        failures.append('samples differ (sizes %d, %d; first at byte %s)'
+                        % (len(samples), len(native_samples), first))
+    return failures
+
+
 def test_capture(site, capture):
     work = tempfile.mkdtemp(prefix='qvx-web-')
-    failures = []
     try:
-        wav = os.path.join(work, 'show.wav')
-        run_capture(capture, work, '--frames', FRAMES, '--out', work,
-                    '--escape-at', str(ESCAPE_AT), '--wav', wav)
+        native_run(capture, work)
         with serve(site) as base, Browser() as browser:
-            page_run(browser, base, 'frames=%s&escape-at=%d&audio=1' % (FRAMES, ESCAPE_AT))
-            for n in frame_numbers(FRAMES):
-                rgba = base64.b64decode(browser.evaluate('qvxTest.frameBase64(%d)' % n))
-                native = native_rgb(os.path.join(work, 'frame-%06d.png' % n))
-                diff = differing_pixels(rgb_of(rgba), native)
-                print('frame %5d: %d differing pixels' % (n, diff))
-                if diff:
-                    failures.append('frame %d: %d pixels differ' % (n, diff))
-            samples = base64.b64decode(browser.evaluate('qvxTest.samplesBase64()'))
-            native_samples = open(wav, 'rb').read()[44:]
-            print('samples: page %d bytes, native %d bytes' % (len(samples), len(native_samples)))
-            if samples != native_samples:
-                first = next((i for i in range(min(len(samples), len(native_samples)))
-                              if samples[i] != native_samples[i]), None)
-                failures.append('samples differ (sizes %d, %d; first at byte %s)'
-                                % (len(samples), len(native_samples), first))
+            return compare_run(browser, base, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    return failures
 
 
 def test_live(site, capture):
@@ -317,12 +334,284 @@ def test_loading(site):
     return failures
 
 
+# The files of the site's release that the service worker keeps, as the
+# page and the manifest name them (?h=...), and the page itself.
+def kept_files(browser):
+    return browser.evaluate(
+        '(async () => { const names = await caches.keys(); const out = {};'
+        ' for (const name of names) out[name] = (await (await caches.open(name)).keys())'
+        '.map((r) => r.url.slice(location.origin.length + 1)).sort();'
+        ' return out; })()')
+
+
+def offline_start(browser, base, what):
+    """The page opened again, the show started by a click and its sound
+    heard: the failures."""
+    browser.open(base + 'index.html')
+    browser.wait_for('!document.getElementById("start").hidden', 60)
+    browser.click(400, 300)
+    browser.wait_for('qvxTest.presented >= 420', 60)
+    time.sleep(0.5)
+    state, peak = browser.evaluate('[qvxTest.audioState, qvxTest.audioPeakAfterFadeIn]')
+    print('offline, %s: the show runs, sound %s, peak %.3f' % (what, state, peak))
+    if state != 'running' or peak < 0.01:
+        return ['%s: sound %s, peak %.4f' % (what, state, peak)]
+    return []
+
+
+def test_offline(site, capture):
+    """Installable; one visit keeps the show, and with the network off and
+    the server gone a second visit plays it: the frames and samples of a
+    test run equal intro-capture's, a live run is heard. A new release on
+    the server: the next visit with a network gets it, and only it, kept
+    whole."""
+    import make_site
+    failures = []
+    work = tempfile.mkdtemp(prefix='qvx-web-')
+    try:
+        native_run(capture, work)
+        copy = os.path.join(work, 'site')
+        shutil.copytree(site, copy)
+        with Browser() as browser:
+            with serve(copy) as base:
+                browser.open(base + 'index.html')
+                browser.wait_for('!document.getElementById("start").hidden', 60)
+                errors = browser.call('Page.getInstallabilityErrors')['installabilityErrors']
+                manifest = browser.call('Page.getAppManifest')
+                print('offline: installability errors %s, manifest errors %s'
+                      % (errors, manifest.get('errors')))
+                if errors or manifest.get('errors'):
+                    failures.append('not installable: %s %s' % (errors, manifest.get('errors')))
+                browser.wait_for('navigator.serviceWorker.controller !== null', 60)
+                release = make_site.content_hash(os.path.join(copy, 'index.html'))
+                browser.wait_for('caches.has("qvx-%s")' % release, 60)
+                kept = kept_files(browser)
+                print('offline: kept %s' % {name: len(files) for name, files in kept.items()})
+                wanted = sorted(['index.html'] + [make_site.hashed(copy, name)
+                                                  for name in make_site.OFFLINE])
+                if kept != {'qvx-' + release: wanted}:
+                    failures.append('kept after one visit: %s' % kept)
+            # The server is gone, the browser has no network, and its own
+            # cache is emptied: all that is left is what the page kept.
+            browser.offline(True)
+            browser.call('Network.clearBrowserCache')
+            failures += compare_run(browser, base, work)
+            failures += offline_start(browser, base, 'second visit')
+            browser.offline(False)
+
+            # A new release: a changed style, and so a new page.
+            with open(os.path.join(copy, 'page.css'), 'a') as css:
+                css.write('#stage { outline: none; }\n')
+            template = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'web',
+                                    'site', 'index.html')
+            version = open(os.path.join(copy, 'index.html')).read().split(
+                '<meta name="version" content="')[1].split('"')[0]
+            make_site.make_page(copy, template, version, '', make_site.text_pages(
+                os.path.dirname(capture)))
+            make_site.make_worker(copy, os.path.join(os.path.dirname(template), 'sw.js'))
+            make_site.compress(copy)
+            new_release = make_site.content_hash(os.path.join(copy, 'index.html'))
+            css = make_site.hashed(copy, 'page.css')
+            port = int(base.rstrip('/').rsplit(':', 1)[1])
+            with serve(copy, port=port) as base:
+                browser.open(base + 'index.html')
+                shown = browser.evaluate('document.querySelector("link[rel=stylesheet]")'
+                                         '.getAttribute("href")')
+                print('offline: with a network again, the page names %s' % shown)
+                if shown != css:
+                    failures.append('the visit after a new release has %s, not %s' % (shown, css))
+                browser.wait_for('caches.keys().then((k) => k.length === 1 && k[0] === "qvx-%s")'
+                                 % new_release, 60)
+                kept = kept_files(browser)
+                wanted = sorted(['index.html'] + [make_site.hashed(copy, name)
+                                                  for name in make_site.OFFLINE])
+                if kept != {'qvx-' + new_release: wanted}:
+                    failures.append('kept after the new release: %s' % kept)
+                print('offline: release %s replaced by %s, %d files kept'
+                      % (release, new_release, len(kept.get('qvx-' + new_release, []))))
+            browser.offline(True)
+            browser.call('Network.clearBrowserCache')
+            failures += offline_start(browser, base, 'new release')
+            shown = browser.evaluate('document.querySelector("link[rel=stylesheet]")'
+                                     '.getAttribute("href")')
+            if shown != css:
+                failures.append('offline after the new release: %s, not %s' % (shown, css))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return failures
+
+
+# Stand-ins installed before the page's scripts: a screen wake lock that
+# records what the page asks of it (headless Chromium has no screen to keep
+# on), and a record of the audio contexts the page makes, so that the test
+# can suspend one as a phone call would.
+STAND_INS = r"""
+window.qvxScreenLocks = [];
+window.qvxContexts = [];
+(() => {
+  const wakeLock = {
+    request(type) {
+      const lock = new EventTarget();
+      lock.type = type;
+      lock.released = false;
+      lock.release = () => {
+        if (!lock.released) {
+          lock.released = true;
+          qvxScreenLocks.push('released');
+          lock.dispatchEvent(new Event('release'));
+        }
+        return Promise.resolve();
+      };
+      qvxScreenLocks.push('taken');
+      return Promise.resolve(lock);
+    },
+  };
+  Object.defineProperty(Navigator.prototype, 'wakeLock', { get: () => wakeLock, configurable: true });
+  const Original = AudioContext;
+  window.AudioContext = class extends Original {
+    constructor(...args) { super(...args); qvxContexts.push(this); }
+  };
+})();
+"""
+# Frames shown ahead of the sound heard (sample frames played / 735), as
+# the page sees it.
+SOUND_LEAD = 'qvxTest.presented - audio.played / 735'
+
+
+def sound_lead(browser):
+    """The median of a few readings of SOUND_LEAD."""
+    readings = []
+    for _ in range(5):
+        readings.append(browser.evaluate(SOUND_LEAD))
+        time.sleep(0.1)
+    return sorted(readings)[2]
+
+
+def test_interruptions(site):
+    """On a phone's screen: the screen is kept on from the tap, let go while
+    the page is hidden and kept on again when it is back, let go at the end.
+    The sound output suspended from outside the page (a call): the show goes
+    on, "tap for sound" appears, a tap brings the sound back in step with
+    the picture. A hidden tab still pauses and resumes without it."""
+    failures = []
+    with serve(site) as base, Browser() as browser:
+        browser.emulate_phone()
+        browser.before_scripts(STAND_INS)
+        browser.open(base + 'index.html')
+        browser.wait_for('!document.getElementById("start").hidden', 60)
+        if browser.evaluate('qvxScreenLocks.length') != 0:
+            failures.append('the screen was kept on before the start')
+        browser.tap(195, 300)
+        browser.wait_for('qvxTest.presented >= 60', 30)
+        browser.wait_for('qvxScreenLocks.length === 1', 10)
+        browser.hide(True)
+        browser.wait_for('document.hidden && qvxScreenLocks.length === 2', 10)
+        browser.hide(False)
+        browser.wait_for('!document.hidden && qvxScreenLocks.length === 3', 10)
+        browser.wait_for('qvxTest.audioState === "running"', 10)
+        locks = browser.evaluate('qvxScreenLocks')
+        print('interruptions: screen lock at the start, hidden, shown: %s' % locks)
+        if locks != ['taken', 'released', 'taken']:
+            failures.append('the screen lock: %s' % locks)
+        if not browser.evaluate('document.getElementById("sound").hidden'):
+            failures.append('"tap for sound" after a hidden tab')
+
+        browser.wait_for('qvxTest.presented >= 420', 60)
+        before = sound_lead(browser)
+        browser.evaluate('qvxContexts[0].suspend()')
+        browser.wait_for('!document.getElementById("sound").hidden', 10)
+        hint = browser.evaluate('document.getElementById("sound").textContent')
+        shown = browser.evaluate('qvxTest.presented')
+        time.sleep(2)
+        went_on = browser.evaluate('qvxTest.presented') - shown
+        print('interruptions: output suspended from outside: %r shown, %d frames in 2 s'
+              % (hint, went_on))
+        if hint != 'tap for sound' or went_on < 60:
+            failures.append('sound taken: hint %r, %d frames in 2 s' % (hint, went_on))
+        browser.evaluate('qvxTest.audioPeakAfterFadeIn = 0')
+        browser.tap(*element_centre(browser, '#sound'))
+        browser.wait_for('qvxTest.audioState === "running" && '
+                         'document.getElementById("sound").hidden', 10)
+        time.sleep(1)
+        after = sound_lead(browser)
+        peak = browser.evaluate('qvxTest.audioPeakAfterFadeIn')
+        print('interruptions: after a tap, peak %.3f; frames shown ahead of the sound %.1f '
+              'before, %.1f after' % (peak, before, after))
+        if peak < 0.01:
+            failures.append('no sound after the tap: peak %.4f' % peak)
+        # Out of step by the 2 s without sound would be 120 frames; the
+        # look-ahead moves the reading by 6.
+        if abs(after - before) > 10:
+            failures.append('sound out of step after the tap: %.1f frames, was %.1f'
+                            % (after, before))
+        if browser.evaluate('qvxTest.done || qvxTest.escapeTakenAt !== null'):
+            failures.append('the show stopped')
+
+        browser.key('Escape', 'Escape', 27)
+        browser.wait_for('qvxTest.done', 30)
+        browser.wait_for('qvxScreenLocks.length === 4', 10)
+        locks = browser.evaluate('qvxScreenLocks')
+        print('interruptions: at the end: %s' % locks)
+        if locks[-1] != 'released':
+            failures.append('the screen lock at the end: %s' % locks)
+    return failures
+
+
 def page_rows(capture):
     """The invitation's rows as words: no red marks; a page's heading
     ("- the venue -") without its dashes."""
     out = subprocess.run([capture, '--text'], check=True, capture_output=True, text=True).stdout
     rows = [row.replace('[', '').replace(']', '').strip() for row in out.split('\n') if row.strip()]
     return [row[2:-2] if row.startswith('- ') and row.endswith(' -') else row for row in rows]
+
+
+def check_manifest(site, tags):
+    """The web app manifest the page names and the tags an iPhone reads for
+    a home-screen app; the icons at their sizes, the maskable ones opaque to
+    their corners with the art inside the middle half."""
+    import json
+    failures = []
+    for name, expected in (('apple-mobile-web-app-capable', 'yes'),
+                           ('mobile-web-app-capable', 'yes'),
+                           ('apple-mobile-web-app-status-bar-style', 'black-translucent')):
+        if tags.meta.get(name) != expected:
+            failures.append('meta %s is %r' % (name, tags.meta.get(name)))
+    link = next((l['href'] for l in tags.links if l.get('rel') == 'manifest'), '')
+    path = os.path.join(site, link.split('?')[0])
+    if not link or not os.path.exists(path):
+        return failures + ['no manifest: %r' % link]
+    manifest = json.load(open(path, encoding='utf-8'))
+    for key, expected in (('display', 'fullscreen'), ('display_override', ['fullscreen', 'standalone']),
+                          ('orientation', 'landscape'), ('start_url', './'),
+                          ('background_color', '#000000'), ('short_name', 'QVX IV')):
+        if manifest.get(key) != expected:
+            failures.append('manifest %s is %r' % (key, manifest.get(key)))
+    if not manifest.get('name') or not manifest.get('description'):
+        failures.append('manifest without a name or a description')
+    icons = {(icon['sizes'], icon['purpose']): icon['src'] for icon in manifest['icons']}
+    print('site: manifest icons %s' % sorted(icons))
+    for size in (192, 512):
+        for purpose in ('any', 'maskable'):
+            src = icons.get(('%dx%d' % (size, size), purpose))
+            if src is None:
+                failures.append('no %s icon of %d' % (purpose, size))
+                continue
+            rgba = subprocess.run(['convert', os.path.join(site, src.split('?')[0]), '-depth', '8',
+                                   'rgba:-'], check=True, capture_output=True).stdout
+            if len(rgba) != size * size * 4:
+                failures.append('icon %s is not %d x %d' % (src, size, size))
+            elif purpose == 'maskable':
+                # Opaque black outside the middle half, the art in it.
+                row = size * 4
+                band = (size // 4) * row
+                outside = rgba[:band] + rgba[len(rgba) - band:] + b''.join(
+                    rgba[y * row:y * row + size] + rgba[y * row + 3 * size:(y + 1) * row]
+                    for y in range(size // 4, 3 * size // 4))
+                middle = rgba[(size // 2 * size + size // 2) * 4:][:4]
+                if outside != b'\0\0\0\xff' * (len(outside) // 4) or middle[3] != 255 or \
+                        middle[:3] == b'\0\0\0':
+                    failures.append('maskable icon %s: not black around, or middle %s' % (src, middle))
+    return failures
 
 
 def test_site(site, capture):
@@ -395,6 +684,7 @@ def test_site(site, capture):
         failures.append('rows missing from the page: %s' % missing[:5])
     if 'JavaScript' not in tags.noscript or '<style>' not in tags.noscript:
         failures.append('the noscript part: %r' % tags.noscript)
+    failures += check_manifest(site, tags)
 
     with serve(site) as base:
         for accept, encoding in (('br, gzip', 'br'), ('gzip', 'gzip'), ('', None)):
@@ -690,6 +980,10 @@ def main():
         failures = test_loading(site)
     elif mode == 'site':
         failures = test_site(site, capture)
+    elif mode == 'offline':
+        failures = test_offline(site, capture)
+    elif mode == 'interruptions':
+        failures = test_interruptions(site)
     elif mode == 'lighthouse':
         failures = test_lighthouse(site, sys.argv[3], os.environ.get('QVX_LOG_DIR') or sys.argv[4])
     elif mode == 'bench':

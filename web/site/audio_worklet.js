@@ -1,6 +1,8 @@
 // The page's sound output: plays the sample blocks the main thread posts
 // (interleaved 16-bit stereo, 44100 Hz), silence when none is waiting. It reports
 // the sample frames played and the loudest sample since its last report.
+// { restart: N } drops what it holds and counts on from frame N: the page
+// sends it when the output comes back after something else took it.
 class QvxOutput extends AudioWorkletProcessor {
   constructor() {
     super();
@@ -9,7 +11,15 @@ class QvxOutput extends AudioWorkletProcessor {
     this.played = 0;
     this.peak = 0;
     this.quanta = 0;
-    this.port.onmessage = (event) => this.queue.push(event.data);
+    this.port.onmessage = (event) => {
+      if (event.data instanceof Int16Array) {
+        this.queue.push(event.data);
+        return;
+      }
+      this.queue = [];
+      this.offset = 0;
+      this.played = event.data.restart;
+    };
   }
 
   process(inputs, outputs) {

@@ -1,6 +1,8 @@
 // The page around the intro: the downloads and their progress, the canvas,
 // the start gesture, the keys and the on-screen controls, the pace on the
-// browser's animation frames, the sound output, the messages and the end.
+// browser's animation frames, the sound output and its way back after
+// another app took it, the screen kept on, the copy kept for offline visits
+// (sw.js), the messages and the end.
 // The program (qvx.js, qvx.wasm) calls in through web_library.js.
 //
 // A query with capture=1 makes a test run with intro-capture's rules:
@@ -31,6 +33,7 @@ const readButton = document.getElementById('read');
 const fullscreenButton = document.getElementById('fullscreen');
 const invitation = document.getElementById('invitation');
 const closeButton = document.getElementById('close');
+const soundButton = document.getElementById('sound');
 
 const messages = {
   fromFile: 'This page plays only through a web server, not opened as a file. ' +
@@ -44,12 +47,14 @@ const messages = {
 // A phone or a tablet: its screen is touched, not clicked.
 const touchScreen = matchMedia('(pointer: coarse)').matches;
 startNotice.textContent = touchScreen ? 'tap to start' : 'click to start';
+soundButton.textContent = touchScreen ? 'tap for sound' : 'click for sound';
 
 // Sample frames handed to the output ahead of what it played (about 93 ms;
 // the program tops it up when 1536 are free, so at least 58 ms are always
 // waiting): enough to ride over a late animation frame, short enough that the
 // volume steps of the exit sequence follow the pictures closely.
 const lookAhead = 4096;
+const sampleRate = 44100;
 const halfFrameMs = 1000 / 120;
 // Controls fade after this long without a touch or a move of the mouse.
 const controlsIdleMs = 3000;
@@ -64,11 +69,12 @@ const qvxTest = {
   startMs: null, firstFrameMs: null, endMs: null, startNoticeMs: null,
   presented: 0, escapeTakenAt: null, audioPeakAfterFadeIn: 0, audioState: null,
   loadedBytes: 0,
+  soundLost: 0,  // times the sound output was taken from the page
   busyMs: 0, busyFrames: 0,  // a live show's work between its waits
 };
 window.qvxTest = qvxTest;
 
-let audio = null;        // { context, node, sent, played } once opened
+let audio = null;        // the sound output once opened (openAudio)
 let soundReady = null;   // the sound output's opening, begun by the start gesture
 let wanted = false;      // a start gesture was given (perhaps while loading)
 let started = false;     // the show runs, or ran
@@ -147,16 +153,95 @@ async function openAudio() {
   const node = new AudioWorkletNode(audioContext, 'qvx-output',
     { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2] });
   node.connect(audioContext.destination);
-  const output = { context: audioContext, node, sent: 0, played: 0 };
+  // sent and played count sample frames; pending holds what was sent and
+  // not yet heard, [{ at, samples }], so that it can be sent again after an
+  // interruption. ours: the page suspended the output itself. lost: since
+  // when the output was taken from us ({ played, ms }), or null.
+  const output = { context: audioContext, node, sent: 0, played: 0, pending: [],
+                   heard: { played: 0, ms: performance.now() }, ours: false, lost: null };
   node.port.onmessage = (event) => {
+    if (event.data.played < output.played) return;  // a report from before a restart
     output.played = event.data.played;
+    output.heard = { played: output.played, ms: performance.now() };
+    forget(output, output.played);
     // After the fade-in (256 frames) and the opening's first frames.
     if (qvxTest.presented > 280)
       qvxTest.audioPeakAfterFadeIn = Math.max(qvxTest.audioPeakAfterFadeIn, event.data.peak);
   };
   qvxTest.audioState = audioContext.state;
-  audioContext.onstatechange = () => { qvxTest.audioState = audioContext.state; };
+  audioContext.onstatechange = () => {
+    qvxTest.audioState = audioContext.state;
+    soundChanged(output);
+  };
   return output;
+}
+
+// The samples heard up to frame `played` are no longer wanted.
+function forget(output, played) {
+  while (output.pending.length > 0) {
+    const first = output.pending[0];
+    if (first.at + first.samples.length / 2 > played) break;
+    output.pending.shift();
+  }
+}
+
+// The page suspends and resumes its output itself for a hidden tab and at
+// the end; anything else that stops it (a phone call, an alarm, another app
+// that took the sound) leaves the show running silently, with a hint that a
+// tap brings the sound back. Meanwhile the music goes on at the picture's
+// pace as if it were heard (soundClock), so that it comes back in step.
+function soundChanged(output) {
+  const state = output.context.state;
+  if (state === 'running') {
+    output.ours = false;
+    if (output.lost !== null) restartSound(output);
+    soundButton.hidden = true;
+  } else if (!output.ours && running && output.lost === null) {
+    // From the last report of the sound played: what played after it, until
+    // the output stopped, is not known; up to 512 frames (12 ms).
+    output.lost = { ...output.heard };
+    soundButton.hidden = false;
+    qvxTest.soundLost += 1;
+  }
+}
+
+// While the output is taken from us: the frames it would have played by now.
+function soundClock(output) {
+  const elapsed = Math.floor((performance.now() - output.lost.ms) * sampleRate / 1000);
+  return Math.min(output.sent, output.lost.played + Math.max(0, elapsed));
+}
+
+// A tap asks for the output back (inside the gesture, as browsers want). It
+// drops at once what it held from before, so that nothing old plays when it
+// starts; the samples come once it runs.
+function restoreSound() {
+  if (audio === null || audio.lost === null) return;
+  audio.node.port.postMessage({ restart: soundClock(audio) });
+  audio.context.resume().catch(() => {});
+}
+
+// The output runs again (after a tap, or by itself once a call ended): it
+// starts at the frame the show has reached, with the samples from there on.
+function restartSound(output) {
+  const at = soundClock(output);
+  output.played = at;
+  output.heard = { played: at, ms: performance.now() };
+  forget(output, at);
+  output.node.port.postMessage({ restart: at });
+  for (const block of output.pending) {
+    const samples = block.samples.slice(Math.max(0, at - block.at) * 2);
+    output.node.port.postMessage(samples, [samples.buffer]);
+  }
+  output.lost = null;
+}
+
+function suspendSound(output) {
+  output.ours = true;
+  return output.context.suspend();
+}
+
+function resumeSound(output) {
+  return output.context.resume();
 }
 
 // Made and started inside a gesture, so that the browser lets it play. A
@@ -185,6 +270,7 @@ function begin(wakeUp) {
   startNotice.hidden = true;
   endButton.hidden = false;
   wakeControls();
+  keepScreenOn();
   // The notice about sound stays a while, then leaves the picture alone.
   if (!noteBox.hidden) setTimeout(() => { noteBox.hidden = true; }, 8000);
   wakeUp();
@@ -271,7 +357,9 @@ stage.addEventListener('pointermove', (event) => {
 });
 stage.addEventListener('click', (event) => {
   revealing = false;
-  if (!onButton(event)) gesture();
+  if (onButton(event)) return;
+  if (audio !== null && audio.lost !== null) restoreSound();
+  else gesture();
 });
 // A double click toggles full screen; on a touch screen a double tap, which
 // browsers do not all report as a double click.
@@ -305,12 +393,53 @@ window.addEventListener('keydown', (event) => {
   }
 });
 // A hidden tab gets no animation frames, so the show waits; its sound waits
-// with it, and both go on in place.
+// with it, and both go on in place. The screen may sleep meanwhile.
 document.addEventListener('visibilitychange', () => {
-  if (audio === null || !running) return;
-  if (document.hidden) audio.context.suspend();
-  else audio.context.resume();
+  if (!running) return;
+  if (document.hidden) letScreenSleep();
+  else keepScreenOn();
+  if (audio === null) return;
+  if (document.hidden) {
+    suspendSound(audio);
+    // The show waits, and so does the music while the output is away.
+    if (audio.lost !== null) audio.lost = { played: soundClock(audio), ms: Infinity };
+  } else if (audio.lost !== null) {
+    audio.lost.ms = performance.now();
+  } else {
+    // Taken while hidden (a call meanwhile): not ours, so the hint shows.
+    const output = audio;
+    resumeSound(output).catch(() => {}).then(() => {
+      if (running && !document.hidden && output.context.state !== 'running') {
+        output.ours = false;
+        soundChanged(output);
+      }
+    });
+  }
 });
+// A tap anywhere on the show while its sound is away brings it back.
+soundButton.addEventListener('click', restoreSound);
+
+// ---- The screen kept on while the show plays: nobody touches a phone while
+// watching, and its screen would dim and lock. The browser lets the lock go
+// when the page is hidden; it is taken again when the page is back. Where
+// there is no wake lock, the screen does as it always does.
+
+let screenLock = null;  // the request of the lock held, or null
+function keepScreenOn() {
+  if (!('wakeLock' in navigator) || !running || document.hidden || screenLock !== null) return;
+  const request = navigator.wakeLock.request('screen');
+  screenLock = request;
+  request.then((lock) => {
+    lock.addEventListener('release', () => { if (screenLock === request) screenLock = null; });
+    if (screenLock !== request) lock.release().catch(() => {});
+  }, () => { if (screenLock === request) screenLock = null; });
+}
+
+function letScreenSleep() {
+  const request = screenLock;
+  screenLock = null;
+  if (request !== null) request.then((lock) => lock.release(), () => {}).catch(() => {});
+}
 
 // The program ends with exit(), which emscripten carries out by throwing
 // ExitStatus through the browser's callback: that is the end, not an error.
@@ -387,32 +516,51 @@ const page = {
   audioAvailable: () => typeof AudioWorkletNode !== 'undefined' && window.isSecureContext,
   audioRoom() {
     if (audio === null) return 0;
+    if (audio.lost !== null) {
+      audio.played = soundClock(audio);
+      forget(audio, audio.played);
+    }
     return Math.max(0, lookAhead - (audio.sent - audio.played));
   },
   audioPush(block) {
     if (audio === null) return;
-    // A copy out of the program's memory, handed over whole; the audio
-    // thread scales it.
+    // A copy out of the program's memory, kept until heard; another copy is
+    // handed over whole (the audio thread scales it), but not while the
+    // output is taken from us.
     const samples = block.slice();
-    audio.node.port.postMessage(samples, [samples.buffer]);
+    audio.pending.push({ at: audio.sent, samples });
     audio.sent += block.length / 2;
+    if (audio.lost !== null) return;
+    const copy = samples.slice();
+    audio.node.port.postMessage(copy, [copy.buffer]);
   },
   report(message) {
     qvxTest.message = message;
     loading.hidden = true;
     startNotice.hidden = true;
+    soundButton.hidden = true;
+    letScreenSleep();
     messageBox.textContent = message;
     messageBox.hidden = false;
   },
   ended() {
     running = false;
     endButton.hidden = true;
+    soundButton.hidden = true;
+    letScreenSleep();
     wakeControls();
     againButton.hidden = false;
     // The output rests once the closing ramp it holds has played.
     if (audio !== null) {
       const output = audio;
-      setTimeout(() => { if (!running) output.context.suspend(); }, 500);
+      // Sound still away at the end: what was kept for its return goes.
+      if (output.lost !== null) {
+        output.played = output.sent;
+        output.pending = [];
+        output.node.port.postMessage({ restart: output.sent });
+        output.lost = null;
+      }
+      setTimeout(() => { if (!running) suspendSound(output); }, 500);
     }
   },
 };
@@ -449,7 +597,7 @@ againButton.addEventListener('click', () => {
   qvxTest.presented = 0;
   qvxTest.escapeTakenAt = null;
   // Inside the click, so that the browser lets the output play again.
-  if (audio !== null) audio.context.resume();
+  if (audio !== null) resumeSound(audio);
   run().catch(() => page.report(messages.damaged));
 });
 
@@ -469,6 +617,19 @@ if (location.protocol === 'file:') {
         qvxTest.startNoticeMs = performance.now();
       }
       launch();
+      keepForOffline();
     })
     .catch(() => page.report(messages.damaged));
+}
+
+// ---- The copy for offline visits: the service worker (sw.js) keeps every
+// file of this release once they are all here, from the browser's cache, so
+// that nothing is downloaded twice and a second visit plays without a
+// network. A visit with a network fetches the page anew; a new release
+// replaces the kept files whole.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  navigator.serviceWorker.register('sw.js').catch((error) => {
+    console.warn('the show is not kept for offline visits:', error);
+  });
 }
