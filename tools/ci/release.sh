@@ -14,13 +14,8 @@ cd "$(dirname "$0")/../.."
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # ffprobe reads the video's streams, unzip lists the zips.
-missing=()
-for p in ffmpeg unzip; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+source tools/setup.sh
+install_packages ffmpeg unzip
 
 start=$(date +%s)
 bash ./build.sh release
