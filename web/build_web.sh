@@ -25,11 +25,11 @@ openmpt_dir=$(libs/fetch_debian_source.sh "$web_dir/openmpt" libopenmpt "${openm
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcmake cmake -S web -B "$web_dir" -DCMAKE_BUILD_TYPE=Release \
   -DOPENMPT_SOURCE_DIR="$openmpt_dir" -DQVX_DATA_FILE="$build_dir/data.qvx" >/dev/null
-# The fresh-system test stops here: configuring has compiled and linked
-# CMake's test programs with emscripten (the first thing built, libopenmpt,
-# takes minutes).
+# The fresh-system test stops once emscripten has compiled one file of the
+# core as the build does (the first target, libopenmpt, takes minutes).
 if [ "${QVX_CHECK_SETUP:-}" = 1 ]; then
-  echo "The set-up of 'web' is complete: $web_dir configured with emscripten."
+  em++ -std=c++20 -O2 -msse2 -msimd128 -I. -c display/pacing.cpp -o "$web_dir/setup-check.o"
+  echo "The set-up of 'web' is complete: $web_dir configured, a file of the core compiled."
   exit 0
 fi
 cmake --build "$web_dir" -j"${QVX_JOBS:-$(nproc)}"
