@@ -45,6 +45,7 @@ fresh_system() {
   mount -t tmpfs tmpfs "$merged/tmp"
   mount --bind "$cache_dir/fresh-debian-archives" "$merged/var/cache/apt/archives"
   cp /etc/resolv.conf "$merged/etc/resolv.conf"
+  echo "127.0.1.1 $(hostname)" >>"$merged/etc/hosts"
   cp /etc/apt/sources.list.d/debian.sources "$merged/etc/apt/sources.list.d/" 2>/dev/null || true
   # No services start in a chroot; dpkg need not wait for the disk.
   printf '#!/bin/sh\nexit 101\n' >"$merged/usr/sbin/policy-rc.d"
