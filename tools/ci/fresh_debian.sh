@@ -47,10 +47,14 @@ fresh_system() {
   cp /etc/resolv.conf "$merged/etc/resolv.conf"
   echo "127.0.1.1 $(hostname)" >>"$merged/etc/hosts"
   cp /etc/apt/sources.list.d/debian.sources "$merged/etc/apt/sources.list.d/" 2>/dev/null || true
-  # No services start in a chroot; dpkg need not wait for the disk.
+  # No services start in a chroot; dpkg need not wait for the disk, nor
+  # unpack the manuals and translations no build reads (the packages are
+  # installed all the same).
   printf '#!/bin/sh\nexit 101\n' >"$merged/usr/sbin/policy-rc.d"
   chmod +x "$merged/usr/sbin/policy-rc.d"
-  echo force-unsafe-io >"$merged/etc/dpkg/dpkg.cfg.d/unsafe-io"
+  printf '%s\n' force-unsafe-io path-exclude=/usr/share/man/* path-exclude=/usr/share/locale/* \
+    path-exclude=/usr/share/doc/* path-include=/usr/share/doc/*/copyright \
+    >"$merged/etc/dpkg/dpkg.cfg.d/quick"
   chroot "$merged" useradd --create-home --shell /bin/bash "$user"
   echo "$user ALL=(ALL) NOPASSWD: ALL" >"$merged/etc/sudoers.d/$user"
   local home=$merged/home/$user
