@@ -17,14 +17,29 @@ repo=$(pwd)
 source tools/setup.sh
 [ "$(id -u)" = 0 ] || { echo "tools/ci/fresh_debian.sh: run it as root (mounts, chroot)" >&2; exit 1; }
 actions=("$@")
-((${#actions[@]})) || actions=(run test package web windows linux release)
+((${#actions[@]})) || actions=(web run windows test package linux release)
 cache_dir=$(qvx_cache_dir)
 log_dir=$(realpath -m "${QVX_LOG_DIR:-${QVX_BUILD_DIR:-build}/logs}")
-mkdir -p "$log_dir" "$cache_dir/fresh-debian-archives/partial"
+mkdir -p "$log_dir"
 
 # A Debian 12 as debootstrap makes it, with sudo, which a desktop install has.
 base=$(linux/debian_root.sh bookworm sudo)
 user=newcomer
+
+# Several actions: each in a run of this script of its own, two at a time
+# (installing waits more on the disk than on the processor).
+if ((${#actions[@]} > 1)); then
+  status=0
+  printf '%s\n' "${actions[@]}" | xargs -P 2 -I '{}' bash "$0" '{}' || status=1
+  ((status == 0)) || { echo "FAIL: an action was not set up on a fresh Debian 12 (logs in $log_dir)" >&2; exit 1; }
+  echo "Every action set itself up on a fresh Debian 12."
+  exit 0
+fi
+action=${actions[0]}
+# Each action keeps the packages it downloads apart: two apt-get runs cannot
+# share one folder.
+archives=$cache_dir/fresh-debian-archives/$action
+mkdir -p "$archives/partial"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qvx-fresh-XXXXXX")
 merged=$work/root
@@ -43,7 +58,7 @@ fresh_system() {
   mount --rbind /dev "$merged/dev"
   mount -t proc proc "$merged/proc"
   mount -t tmpfs tmpfs "$merged/tmp"
-  mount --bind "$cache_dir/fresh-debian-archives" "$merged/var/cache/apt/archives"
+  mount --bind "$archives" "$merged/var/cache/apt/archives"
   cp /etc/resolv.conf "$merged/etc/resolv.conf"
   echo "127.0.1.1 $(hostname)" >>"$merged/etc/hosts"
   cp /etc/apt/sources.list.d/debian.sources "$merged/etc/apt/sources.list.d/" 2>/dev/null || true
@@ -71,21 +86,16 @@ fresh_system() {
   done
 }
 
-failed=()
-for action in "${actions[@]}"; do
-  fresh_system
-  log=$log_dir/fresh-$action.log
-  echo "== ./build.sh $action as the first command of a new user with sudo rights"
-  start=$(date +%s)
-  if chroot "$merged" su --login "$user" --command \
-       "cd qvx-iv && QVX_CHECK_SETUP=1 QVX_CACHE_DIR=$cache_dir QVX_JOBS=$(nproc) ./build.sh $action" >"$log" 2>&1 &&
-     grep -q "^The set-up of '$action' is complete" "$log"; then
-    echo "   set up in $(($(date +%s) - start)) s: $(grep "^The set-up of" "$log")"
-  else
-    echo "FAIL: ./build.sh $action on a fresh Debian 12 (log $log):" >&2
-    tail -n 30 "$log" >&2
-    failed+=("$action")
-  fi
-done
-((${#failed[@]} == 0)) || { echo "FAIL: not set up on a fresh Debian 12: ${failed[*]}" >&2; exit 1; }
-echo "Every action set itself up on a fresh Debian 12."
+fresh_system
+log=$log_dir/fresh-$action.log
+start=$(date +%s)
+if chroot "$merged" su --login "$user" --command \
+     "cd qvx-iv && QVX_CHECK_SETUP=1 QVX_CACHE_DIR=$cache_dir QVX_JOBS=1 ./build.sh $action" >"$log" 2>&1 &&
+   grep -q "^The set-up of '$action' is complete" "$log"; then
+  echo "== ./build.sh $action, the first command of a sudo user on a fresh Debian 12:" \
+    "set up in $(($(date +%s) - start)) s: $(grep "^The set-up of" "$log")"
+else
+  echo "FAIL: ./build.sh $action on a fresh Debian 12 (log $log):" >&2
+  tail -n 30 "$log" >&2
+  exit 1
+fi
