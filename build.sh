@@ -61,11 +61,12 @@ package_packages=(dpkg-dev file)
 windows_packages=(cmake make pkg-config g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   libz-mingw-w64-dev dpkg-dev wine wine64 python3)
 # Linux: debootstrap, which makes the Debian 11 system the programs are built
-# in (its compilers and libraries), the binutils that link for both
+# in (its compilers and libraries), the libraries its compilers and its
+# wayland-scanner need to run here, the binutils that link for both
 # machines, qemu-user, which runs arm64's make-data during the build, and the
 # tools of the Windows build's that unpack sources and pack archives.
 linux_packages=(cmake make pkg-config binutils binutils-aarch64-linux-gnu debootstrap
-  qemu-user-static dpkg-dev python3)
+  libisl23 libmpc3 libmpfr6 libexpat1 libxml2 qemu-user-static dpkg-dev python3)
 # The release: CMake, which reads the version; git for the source archive;
 # Python, which packs the zips. The builds it makes install their own.
 release_packages=(cmake git python3)
