@@ -26,17 +26,10 @@ case "$#:${1:-run}" in
 esac
 build_dir=${QVX_BUILD_DIR:-build}
 package_dir=${QVX_PACKAGE_DIR:-build-package}
+jobs=${QVX_JOBS:-$(nproc)}
 # What the build packs carries the commit's time (SOURCE_DATE_EPOCH).
 source tools/release/source_date.sh
-
-if [ "$action" = serve ]; then
-  site=$build_dir/web/site
-  [ -f "$site/qvx.wasm" ] || { echo "No site in $site: run ./build.sh web first." >&2; exit 1; }
-  # The compressed copies with their Content-Encoding, the program as
-  # application/wasm, caching headers (web/serve.py). QVX_ADDRESS=0.0.0.0
-  # serves it to other machines too (a phone on the same network).
-  exec python3 web/serve.py "$site" "${QVX_PORT:-8000}" "${QVX_ADDRESS:-127.0.0.1}"
-fi
+source tools/setup.sh
 
 # Debian 12 packages. Building and running: compiler and build tools, the two
 # libraries the intro stands on, the X11 and Wayland client headers (the
@@ -65,43 +58,22 @@ package_packages=(dpkg-dev file)
 # std::thread), Debian's zlib for mingw, the tools that unpack the libraries'
 # source packages, Wine, which runs make-data.exe during the build, and
 # Python, which packs the zip.
-windows_packages=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+windows_packages=(cmake make pkg-config g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   libz-mingw-w64-dev dpkg-dev wine wine64 python3)
 # Linux: debootstrap, which makes the Debian 11 system the programs are built
-# in (its compilers and libraries), the binutils that link for both
+# in (its compilers and libraries), the libraries its compilers and its
+# wayland-scanner need to run here, the binutils that link for both
 # machines, qemu-user, which runs arm64's make-data during the build, and the
 # tools of the Windows build's that unpack sources and pack archives.
 linux_packages=(cmake make pkg-config binutils binutils-aarch64-linux-gnu debootstrap
-  qemu-user-static dpkg-dev python3)
-# The release: git for the source archive.
-release_packages=(git)
-
-case "$action" in
-  run | build) options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF) ;;
-  windows) packages=("${windows_packages[@]}") ;;
-  linux) packages=("${linux_packages[@]}") ;;
-  test)
-    packages+=("${test_packages[@]}")
-    options=(-DQVX_TESTS=ON -DQVX_BENCHMARKS=ON)
-    ;;
-  package)
-    packages+=("${package_packages[@]}")
-    build_dir=$package_dir
-    # A Debian package's files live under /usr.
-    options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr)
-    ;;
-  release) packages=("${release_packages[@]}") ;;
-  web)
-    # The native build makes data.qvx (and intro-capture for the page's
-    # tests); a build folder set up for the tests keeps them.
-    options=()
-    [ -f "$build_dir/CMakeCache.txt" ] || options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF)
-    ;;
-esac
+  libisl23 libmpc3 libmpfr6 libexpat1 libxml2 qemu-user-static dpkg-dev python3)
+# The release: CMake, which reads the version; git for the source archive;
+# Python, which packs the zips. The builds it makes install their own.
+release_packages=(cmake git python3)
 
 # Elsewhere than Debian and its kin, the libraries come from the system's own
 # packages by their upstream names, and CMake builds alone.
-if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
+no_apt() {
   cat >&2 <<'OTHER'
 This system has no apt-get: build.sh installs nothing here. The build needs,
 by their upstream names (the -dev or -devel packages where a system splits
@@ -118,93 +90,148 @@ With those installed, CMake alone builds it:
   cmake --build build -j"$(nproc)"
   cd build && ./intro-windowed
 The package, the Windows zip, the Linux tarballs and the release are made on
-Debian (12 or later).
+Debian 12.
 OTHER
+}
+
+# setup PACKAGE...: what the action needs, installed (through sudo when not
+# root); without apt-get, what it needs is said instead.
+setup() {
+  if command -v apt-get >/dev/null && command -v dpkg-query >/dev/null; then
+    install_packages "$@"
+    return
+  fi
+  no_apt
   case $action in
-    run | build | test | web) command -v cmake >/dev/null || exit 1; packages=() ;;
+    run | build | test | web) command -v cmake >/dev/null || exit 1 ;;
     *) exit 1 ;;
   esac
-fi
+}
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+# configure_and_build DIR OPTION...: CMake's build folder DIR configured with
+# the options and built. With QVX_CHECK_SETUP=1 (the fresh-system test), only
+# the first library is compiled, and the action stops there: that proves its
+# set-up without the whole build's time.
+configure_and_build() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" "$@" >/dev/null
+  if [ "${QVX_CHECK_SETUP:-}" = 1 ]; then
+    cmake --build "$dir" --target qvx_png -j"$jobs"
+    echo "The set-up of '$action' is complete: $dir configured, its first library compiled."
+    exit 0
+  fi
+  cmake --build "$dir" -j"$jobs"
+}
 
-if [ "$action" = package ]; then
-  # The package's programs are hardened as Debian's own are.
+native_build() { # OPTION...: the native programs in $build_dir
+  configure_and_build "$build_dir" "$@" -DCMAKE_BUILD_TYPE=Release
+}
+
+# cross_build NAME PREFIX_OPTION TOOLCHAIN OPTION... TARGET: a cross build in
+# $build_dir/NAME against the prefix of the libraries it links (PREFIX_OPTION,
+# VARIABLE:TYPE=FOLDER, as the cache holds it), then its
+# packing target. A build folder set up against other libraries keeps what it
+# found in them: it starts afresh.
+cross_build() {
+  local dir=$build_dir/$1 prefix_option=$2 toolchain=$3
+  shift 3
+  local options=("${@:1:$#-1}") target=${*: -1}
+  local cache=$dir/CMakeCache.txt
+  if [ -f "$cache" ] && ! grep -qxF "$prefix_option" "$cache"; then
+    rm -f "$cache"
+  fi
+  configure_and_build "$dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/$toolchain" "-D$prefix_option" \
+    "${options[@]}" -DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF -DQVX_VIDEO=OFF -DCMAKE_BUILD_TYPE=Release
+  cmake --build "$dir" --target "$target"
+}
+
+action_run() {
+  setup "${packages[@]}"
+  native_build -DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF
+  echo "Starting $build_dir/intro-windowed (Escape ends it)"
+  cd "$build_dir"
+  exec ./intro-windowed
+}
+
+action_build() {
+  setup "${packages[@]}"
+  native_build -DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF
+  echo "The programs and data.qvx are in $build_dir/"
+}
+
+action_test() {
+  setup "${packages[@]}" "${test_packages[@]}"
+  native_build -DQVX_TESTS=ON -DQVX_BENCHMARKS=ON
+  ctest --test-dir "$build_dir" --output-on-failure -j"$jobs"
+}
+
+action_package() {
+  setup "${packages[@]}" "${package_packages[@]}"
+  # The package's programs are hardened as Debian's own are; its files live
+  # under /usr.
   source packaging/hardening.sh
   hardening_options
-  options+=("${hardened_options[@]}")
-fi
+  build_dir=$package_dir
+  native_build -DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr "${hardened_options[@]}"
+  (cd "$build_dir" && cpack -G DEB)
+  ls "$build_dir"/qvx-iv_*.deb
+}
 
-# The release builds through the other actions.
-[ "$action" = release ] && exec bash tools/release/release.sh
+action_web() {
+  setup "${packages[@]}"
+  # The native build makes data.qvx (and intro-capture for the page's
+  # tests); a build folder set up for the tests keeps them.
+  local options=()
+  [ -f "$build_dir/CMakeCache.txt" ] || options=(-DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF)
+  if [ "${QVX_CHECK_SETUP:-}" = 1 ]; then
+    # What the page needs is checked on its own: the native build's set-up
+    # is run's.
+    bash web/build_web.sh "$build_dir"
+    exit 0
+  fi
+  native_build "${options[@]}"
+  bash web/build_web.sh "$build_dir"
+}
 
-if [ "$action" = linux ]; then
+action_serve() {
+  local site=$build_dir/web/site
+  [ -f "$site/qvx.wasm" ] || { echo "No site in $site: run ./build.sh web first." >&2; exit 1; }
+  # The compressed copies with their Content-Encoding, the program as
+  # application/wasm, caching headers (web/serve.py). QVX_ADDRESS=0.0.0.0
+  # serves it to other machines too (a phone on the same network).
+  exec python3 web/serve.py "$site" "${QVX_PORT:-8000}" "${QVX_ADDRESS:-127.0.0.1}"
+}
+
+action_windows() {
+  setup "${windows_packages[@]}"
+  # The libraries, cross-built once and kept in ~/.cache/qvx-iv; video is
+  # left out of the capture program (see docs/windows.md).
+  local prefix
+  prefix=$(windows/build_libraries.sh)
+  cross_build windows "QVX_WINDOWS_PREFIX:PATH=$prefix" windows/toolchain.cmake zip
+  ls "$build_dir/windows"/qvx-iv-*-windows-x64.zip
+}
+
+action_linux() {
+  setup "${linux_packages[@]}"
   # The libraries, built once for each machine in a Debian 11 system kept in
   # ~/.cache/qvx-iv; video is left out of the capture program (see
   # linux/README.txt.in).
+  local arch root prefix
   for arch in x86_64 arm64; do
     read -r root prefix < <(linux/build_libraries.sh "$arch")
-    dir=$build_dir/linux/$arch
-    cache=$dir/CMakeCache.txt
-    if [ -f "$cache" ] && ! grep -qxF "QVX_LINUX_PREFIX:STRING=$prefix" "$cache"; then
-      rm -f "$cache"
-    fi
-    cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/linux/toolchain.cmake" \
-      -DQVX_LINUX_ROOT="$root" -DQVX_LINUX_ARCH="$arch" -DQVX_LINUX_PREFIX="$prefix" \
-      -DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF -DQVX_VIDEO=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$dir" -j"$(nproc)"
-    cmake --build "$dir" --target tarball
-    cp "$dir"/qvx-iv-*-linux-"$arch".tar.gz "$build_dir/linux/"
+    cross_build "linux/$arch" "QVX_LINUX_PREFIX:STRING=$prefix" linux/toolchain.cmake \
+      -DQVX_LINUX_ROOT="$root" -DQVX_LINUX_ARCH="$arch" tarball
+    cp "$build_dir/linux/$arch"/qvx-iv-*-linux-"$arch".tar.gz "$build_dir/linux/"
   done
   ls "$build_dir/linux"/qvx-iv-*-linux-*.tar.gz
-  exit 0
-fi
+}
 
-if [ "$action" = windows ]; then
-  # The libraries, cross-built once and kept in ~/.cache/qvx-iv; video is
-  # left out of the capture program (see docs/windows.md).
-  prefix=$(windows/build_libraries.sh)
-  # A build folder set up against other libraries keeps what it found in
-  # them: it starts afresh.
-  cache=$build_dir/windows/CMakeCache.txt
-  if [ -f "$cache" ] && ! grep -qxF "QVX_WINDOWS_PREFIX:PATH=$prefix" "$cache"; then
-    rm -f "$cache"
-  fi
-  cmake -S . -B "$build_dir/windows" -DCMAKE_TOOLCHAIN_FILE="$PWD/windows/toolchain.cmake" \
-    -DQVX_WINDOWS_PREFIX="$prefix" -DQVX_TESTS=OFF -DQVX_BENCHMARKS=OFF -DQVX_VIDEO=OFF \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build_dir/windows" -j"$(nproc)"
-  cmake --build "$build_dir/windows" --target zip
-  ls "$build_dir/windows"/qvx-iv-*-windows-x64.zip
-  exit 0
-fi
+action_release() {
+  setup "${release_packages[@]}"
+  # The release builds through the other actions, each with its own set-up.
+  exec bash tools/release/release.sh
+}
 
-cmake -S . -B "$build_dir" "${options[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build_dir" -j"$(nproc)"
-
-case "$action" in
-  run)
-    cd "$build_dir"
-    exec ./intro-windowed
-    ;;
-  test)
-    ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
-    ;;
-  package)
-    (cd "$build_dir" && cpack -G DEB)
-    ;;
-  web)
-    bash web/build_web.sh "$build_dir"
-    ;;
-  build) ;;
-esac
+"action_$action"

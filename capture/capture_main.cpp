@@ -40,6 +40,7 @@ void print_usage(std::FILE* to) {
       "                 .mkv (lossless FFV1, FLAC) or .webm (VP9, Opus)\n"
       "  --scale N      video pixels a side for each frame pixel, 1 to 6 (default 1)\n"
       "  --size WxH     the video's size: the largest whole scale that fits, centred\n"
+      "                 (default: 1920x1080 for .mp4, the frame's own for the others)\n"
       "  --data FILE    the data file (default: ./data.qvx, else the installed one)\n"
       "  --escape-at N  frame N's pump delivers an Escape (repeatable)\n"
       "  --close-at N   frame N's pump delivers a window close\n"

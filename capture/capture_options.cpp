@@ -197,6 +197,12 @@ bool parse_capture_options(int argc, char** argv, std::string& error) {
   }
   if (o.help || o.print_text || o.version) return true;
   if (!check_together(o, error)) return false;
+  // An .mp4 is for an upload: at the size a video site shows best, unless
+  // asked otherwise.
+  if (video_kind(o.video_path) == 0 && o.scale == 0 && o.size_width == 0) {
+    o.size_width = 1920;
+    o.size_height = 1080;
+  }
 
   bool end_given = o.last > 0 || o.close_at > 0 || !o.escape_at.empty();
   if (!end_given && (!o.video_path.empty() || !o.wav_path.empty()))

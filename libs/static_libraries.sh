@@ -3,11 +3,14 @@
 # (libs/openmpt) and libpng. windows/build_libraries.sh and
 # linux/build_libraries.sh give the toolchain, the options and the prefix.
 
-# Versions to try, newest first: the archive's index can name a revision whose
-# files it no longer serves.
-sdl_versions=(2.26.5+dfsg-1)
-openmpt_versions=(0.6.9-1)
-png_versions=(1.6.39-2+deb12u6 1.6.39-2+deb12u5 1.6.39-2+deb12u4 1.6.39-2)
+# source_versions PACKAGE: the revisions of PACKAGE to try (libs/versions.txt).
+source_versions() {
+  awk -v name="$1" '$1 == name && $2 == "=" { $1 = $2 = ""; print }' \
+    "$(dirname "${BASH_SOURCE[0]}")/versions.txt"
+}
+read -ra sdl_versions <<<"$(source_versions libsdl2)"
+read -ra openmpt_versions <<<"$(source_versions libopenmpt)"
+read -ra png_versions <<<"$(source_versions libpng1.6)"
 
 # libs_fetch CACHE_DIR: unpacks the three sources into CACHE_DIR/src (once)
 # and sets sdl_src, openmpt_src and png_src.

@@ -19,7 +19,8 @@ case $arch in
   arm64) triplet=aarch64-linux-gnu ;;
   *) echo "linux/build_libraries.sh: no machine $arch (x86_64 or arm64)" >&2; exit 2 ;;
 esac
-cache_dir=$(realpath -m "${QVX_CACHE_DIR:-$HOME/.cache/qvx-iv}")
+source tools/setup.sh
+cache_dir=$(qvx_cache_dir)
 
 source linux/build_root_packages.sh
 root=$(linux/debian_root.sh "$qvx_build_suite" "${qvx_build_packages[@]}")
@@ -31,9 +32,9 @@ key=$( {
   ld --version | head -1
   libs_recipe
   cat linux/build_libraries.sh linux/toolchain.cmake
-} | sha256sum | cut -c1-16)
+} | cache_key)
 prefix=/opt/qvx-iv/$arch-$key
-if [ -f "$root$prefix/.complete" ]; then
+if cache_complete "$root$prefix"; then
   echo "$root $prefix"
   exit 0
 fi
@@ -57,5 +58,5 @@ libs_notices "$root$prefix/notices"
 cp "$root/usr/share/doc/zlib1g/copyright" "$root$prefix/notices/zlib.txt"
 cp "$root/usr/share/doc/gcc-10-base/copyright" "$root$prefix/notices/gcc-runtime.txt"
 rm -rf "$work"
-touch "$root$prefix/.complete"
+cache_finish "$root$prefix"
 echo "$root $prefix"

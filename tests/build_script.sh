@@ -25,7 +25,7 @@ CASES
 # A system with no apt-get, dpkg-query or CMake: a folder of the few commands
 # build.sh runs before it installs.
 mkdir "$out/bin"
-for tool in bash dirname cat git; do
+for tool in bash dirname cat git nproc; do
   ln -s "$(command -v "$tool")" "$out/bin/$tool"
 done
 QVX_BUILD_DIR="$out/build" PATH="$out/bin" bash "$script" build >"$out/stdout" 2>"$out/stderr"

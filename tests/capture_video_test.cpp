@@ -219,9 +219,9 @@ TEST(CaptureVideo, ScaleTwoIsTheNearestNeighbourUpscale) {
 }
 
 TEST(CaptureVideo, Mp4ForAnUploadAt1920x1080) {
-  // Frame 256: the title at full light; 600: a page of text on the scene.
-  VideoRun r = capture(
-      {"--video", "show.mp4", "--size", "1920x1080", "--frames", "256,600", "--last", "620"});
+  // Frame 256: the title at full light; 600: a page of text on the scene. An
+  // .mp4 is 1920 x 1080 unless another size is asked for.
+  VideoRun r = capture({"--video", "show.mp4", "--frames", "256,600", "--last", "620"});
   ASSERT_EQ(r.result.status, 0) << r.result.errors;
   const int32_t s = 2, left = 320, top = 60;
   Decoded d = decode(r.dir + "/show.mp4", [&](int64_t n, const std::vector<uint32_t>& rgb) {

@@ -15,6 +15,8 @@ import email.utils
 import functools
 import http.server
 import os
+import socket
+import subprocess
 import sys
 import threading
 import time
@@ -154,6 +156,19 @@ def server(folder, port=0, address='127.0.0.1', quiet=False, kbit=None, latency_
     return http.server.ThreadingHTTPServer((address, port), handler)
 
 
+def addresses(address):
+    """The addresses others reach the server at: for 0.0.0.0, this
+    machine's own on its networks (hostname -I), else the one given."""
+    if address not in ('0.0.0.0', ''):
+        return [address]
+    try:
+        found = subprocess.run(['hostname', '-I'], capture_output=True, text=True,
+                               timeout=5).stdout.split()
+    except (OSError, subprocess.SubprocessError):
+        found = []
+    return [a for a in found if ':' not in a] or [socket.gethostname()]
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
@@ -161,7 +176,11 @@ def main():
     port = int(sys.argv[2]) if len(sys.argv) > 2 else 8000
     address = sys.argv[3] if len(sys.argv) > 3 else '127.0.0.1'
     httpd = server(folder, port, address)
-    print('Serving %s on http://%s:%d/ (Ctrl+C ends)' % (folder, address, port), flush=True)
+    urls = ' '.join('http://%s:%d/' % (a, httpd.server_port) for a in addresses(address))
+    print('Serving %s on %s (Ctrl+C ends)' % (folder, urls), flush=True)
+    if address == '0.0.0.0':
+        # Browsers play sound only for https pages or localhost (docs/web.md).
+        print('A phone plays the sound only from https or localhost: see docs/web.md', flush=True)
     try:
         httpd.serve_forever()
     except KeyboardInterrupt:

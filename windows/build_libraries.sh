@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-cache_dir=$(realpath -m "${1:-${QVX_CACHE_DIR:-$HOME/.cache/qvx-iv}}")
+source tools/setup.sh
+cache_dir=$(realpath -m "${1:-$(qvx_cache_dir)}")
 
 source libs/static_libraries.sh
 libs_fetch "$cache_dir"
@@ -20,9 +21,9 @@ key=$( {
   dpkg-query -W -f='${Version}\n' libz-mingw-w64-dev
   libs_recipe
   cat windows/build_libraries.sh windows/toolchain.cmake
-} | sha256sum | cut -c1-16)
+} | cache_key)
 prefix=$cache_dir/windows-$key
-if [ -f "$prefix/.complete" ]; then
+if cache_complete "$prefix"; then
   echo "$prefix"
   exit 0
 fi
@@ -30,10 +31,10 @@ fi
 work=$cache_dir/work-$key
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
-echo "Building the Windows libraries into $prefix (about 12 minutes on two cores)" >&2
+echo "Building the Windows libraries into $prefix (about 6 minutes on two cores)" >&2
 libs_build "$cache_dir" "$work" "" -- -DCMAKE_TOOLCHAIN_FILE="$root/windows/toolchain.cmake" \
   -DQVX_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix"
 libs_notices "$prefix/notices"
 rm -rf "$work"
-touch "$prefix/.complete"
+cache_finish "$prefix"
 echo "$prefix"

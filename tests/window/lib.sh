@@ -414,7 +414,9 @@ win_find_window() {
   local title=$1 seconds=${2:-10} id last="" since=0 i
   for ((i = 0; i < seconds * 10; i++)); do
     if [ -n "$WIN_PID" ] && ! win_running "$WIN_PID"; then
-      win_fail "the program ended before a window named '$title' appeared"
+      local status=0
+      wait "$WIN_PID" 2>/dev/null || status=$?
+      win_fail "the program ended with status $status before a window named '$title' appeared"
     fi
     id=$(win_window_ids "$title" | tail -n 1)
     if [ -n "$id" ] && [ "$id" = "$last" ]; then

@@ -6,6 +6,8 @@
 #
 #   wn_require              Exits 77 (skip) when the Windows build or Wine is
 #                           missing; with QVX_WINDOWS_REQUIRED=1 that fails.
+#                           Else waits until the Wine server of an earlier
+#                           test has ended.
 #   wn_exe NAME             Prints the path of NAME.exe in the Windows build.
 #   wn_path PATH            Prints a Linux path as Wine's programs see it (Z:\...).
 #   wn_tool ACTION ARGS...  Runs the tests' wine-window-tool.exe on the intro's
@@ -41,10 +43,24 @@ wn_require() {
   command -v wine >/dev/null || missing="Wine"
   [ -f "$WN_BUILD/intro-capture.exe" ] && [ -f "$WN_BUILD/wine-window-tool.exe" ] ||
     missing="${missing:+$missing and }the Windows build in $WN_BUILD (./build.sh windows)"
-  [ -z "$missing" ] && return 0
+  if [ -z "$missing" ]; then
+    wn_server_gone
+    return 0
+  fi
   [ "${QVX_WINDOWS_REQUIRED:-0}" = 1 ] && { echo "FAIL: needs $missing" >&2; exit 1; }
   echo "SKIP: needs $missing"
   exit 77
+}
+
+# The Wine server of the test before (it lingers a few seconds after its last
+# program) would take this test's programs into its session, with that
+# test's display, which may be gone: it is ended and waited for.
+wn_server_gone() {
+  local server
+  server=$(command -v wineserver || ls /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver 2>/dev/null | head -n 1)
+  [ -n "$server" ] || return 0
+  "$server" -k 2>/dev/null || true
+  timeout 30 "$server" -w 2>/dev/null || true
 }
 
 wn_exe() { echo "$WN_BUILD/$1.exe"; }

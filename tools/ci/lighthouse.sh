@@ -11,7 +11,8 @@ tool_dir=$build_dir/web/lighthouse
 version=12.2.3
 if [ "$(cat "$tool_dir/node_modules/lighthouse/package.json" 2>/dev/null |
         sed -n 's/^ *"version": "\(.*\)",$/\1/p')" != "$version" ]; then
-  command -v npm >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends npm
+  source tools/setup.sh
+  install_packages npm
   mkdir -p "$tool_dir"
   npm install --prefix "$tool_dir" --no-audit --no-fund --loglevel=error "lighthouse@$version"
 fi

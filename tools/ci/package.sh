@@ -17,14 +17,9 @@ repo=$(pwd)
 title=$WIN_TITLE
 app=party.qvx.Invitation
 
-missing=()
-for p in lintian devscripts desktop-file-utils appstream man-db imagemagick xvfb x11-utils xdotool; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" ||
-    win_fail "cannot install ${missing[*]}"
-fi
+source tools/setup.sh
+install_packages lintian devscripts desktop-file-utils appstream man-db imagemagick xvfb x11-utils xdotool ||
+  win_fail "cannot install the tools"
 dpkg-query -W qvx-iv >/dev/null 2>&1 && win_fail "qvx-iv is installed already"
 
 bash ./build.sh package || win_fail "./build.sh package"

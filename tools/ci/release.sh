@@ -14,13 +14,8 @@ cd "$(dirname "$0")/../.."
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # ffprobe reads the video's streams, unzip lists the zips.
-missing=()
-for p in ffmpeg unzip; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+source tools/setup.sh
+install_packages ffmpeg unzip
 
 start=$(date +%s)
 bash ./build.sh release
@@ -44,16 +39,10 @@ for file in "qvx-iv_${version}_amd64.deb" "$name-web.zip" "$name-1080p60.mp4" "$
   "$name-title.png" "$name-scene.png" "$name-closing.png" "$name.txt"; do
   [ -s "$dist/$file" ] || fail "the release has no $file"
 done
-if bash ./build.sh --help | grep -q '|windows'; then
-  [ -s "$dist/$name-windows-x64.zip" ] || fail "the release has no $name-windows-x64.zip"
-fi
-linux_tarballs=()
-if bash ./build.sh --help | grep -q '|linux'; then
-  linux_tarballs=("$name-linux-x86_64.tar.gz" "$name-linux-arm64.tar.gz")
-  for file in "${linux_tarballs[@]}"; do
-    [ -s "$dist/$file" ] || fail "the release has no $file"
-  done
-fi
+linux_tarballs=("$name-linux-x86_64.tar.gz" "$name-linux-arm64.tar.gz")
+for file in "$name-windows-x64.zip" "${linux_tarballs[@]}"; do
+  [ -s "$dist/$file" ] || fail "the release has no $file"
+done
 
 echo "== the archives' files"
 deb=$dist/qvx-iv_${version}_amd64.deb

@@ -12,12 +12,7 @@ cd "$(dirname "$0")/../.."
 build_dir=${1:-${QVX_BUILD_DIR:-build}}
 
 packages=(weston xwayland libdecor-0-plugin-1-cairo xvfb xdotool imagemagick python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+source tools/setup.sh
+install_packages "${packages[@]}"
 
 QVX_WAYLAND_REQUIRED=1 ctest --test-dir "$build_dir" -R '^wayland_' --output-on-failure -j2
