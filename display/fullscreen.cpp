@@ -10,7 +10,10 @@
 
 #include "display/presenter.h"
 #include "display/sdl_card.h"
-#include "display/sdl_shared.h"
+#include "display/frame_clock.h"
+#include "display/frame_show.h"
+#include "display/sdl_events.h"
+#include "display/sdl_start.h"
 #include "music/audio_sdl.h"
 
 namespace {
@@ -78,10 +81,7 @@ SDL_Rect picture_place(int output_width, int output_height) {
 // Puts the picture on the screen, scaled where the screen is larger; the
 // black around it is sent again when the window was exposed.
 void show_picture(bool exposed) {
-  if (card_in_use())
-    card_show(picture_place, nullptr);
-  else
-    show_on_window(window, picture, picture_place, nullptr, exposed);
+  show_frame(window, picture, picture_place, DrawOver{nullptr, nullptr}, exposed);
 }
 
 void window_proc(const SDL_Event& event) {
@@ -106,7 +106,7 @@ void window_proc(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           // Uncovered while no frames are shown: the last picture again.
-          if (shown_once && (!card_in_use() || card_has_frame())) show_picture(true);
+          if (shown_once && frame_can_show_again(picture)) show_picture(true);
           break;
         default:
           break;

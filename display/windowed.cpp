@@ -7,7 +7,10 @@
 // or 4 times, centred again.
 #include "display/presenter.h"
 #include "display/sdl_card.h"
-#include "display/sdl_shared.h"
+#include "display/frame_clock.h"
+#include "display/frame_show.h"
+#include "display/sdl_events.h"
+#include "display/sdl_start.h"
 #include "display/system_menu.h"
 #include "display/zoom_geometry.h"
 #include "display/zoom_menu.h"
@@ -129,11 +132,8 @@ void draw_menu_with_card(SDL_Renderer* renderer) {
 // when open. Without the menu only what changed since the last frame is
 // drawn and sent.
 void blit_to_window(bool exposed) {
-  if (card_in_use())
-    card_show(whole_area, draw_menu_with_card);
-  else
-    show_on_window(window, picture, whole_area,
-                   zoom_menu_is_open() ? draw_menu_on_surface : nullptr, exposed);
+  const DrawOver over{zoom_menu_is_open() ? draw_menu_on_surface : nullptr, draw_menu_with_card};
+  show_frame(window, picture, whole_area, over, exposed);
 }
 
 // The card's present waits for the vertical blank when asked; the window
@@ -169,7 +169,7 @@ void window_proc(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
-          if (card_in_use() ? card_has_frame() : picture.frame != nullptr) blit_to_window(true);
+          if (frame_can_show_again(picture)) blit_to_window(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           zoom_menu_close();
