@@ -6,6 +6,7 @@
 #include "display/nearest_scale.h"
 #include "display/sdl_card.h"
 #include "display/sdl_start.h"
+#include "display/sharp_scale.h"
 
 namespace {
 
@@ -110,9 +111,14 @@ void show_on_surface(SDL_Window* window, const FramePicture& picture,
     const bool same = draw_over == nullptr && !whole && shown.frame.size() == frame_size &&
                       shown.pixels == target->pixels && same_rect(shown.place, place) &&
                       same_rect(shown.drawn, drawn) && shown.converter == converter;
-    const WrittenBands written = scale_frame(picture.frame, picture.width, picture.height,
-                                             converter, bytes, to, part,
-                                             same ? shown.frame.data() : nullptr);
+    // Sharp blends only where a side is not a whole multiple of the frame's:
+    // at whole factors it is nearest neighbour, which is cheaper.
+    const bool blend = picture.mode == ScaleMode::sharp &&
+                       (place.w % picture.width != 0 || place.h % picture.height != 0);
+    const WrittenBands written =
+        (blend ? sharp_scale_frame : scale_frame)(picture.frame, picture.width, picture.height,
+                                                  converter, bytes, to, part,
+                                                  same ? shown.frame.data() : nullptr);
     if (!same) {
       // What a draw_over covers is drawn again the next time.
       if (draw_over == nullptr)
@@ -157,8 +163,9 @@ RowConverter converter_for_window(SDL_Window* window, Uint32* format) {
   return converter;
 }
 
-bool start_picture(SDL_Window* window, int32_t width, int32_t height, FramePicture* picture) {
-  *picture = FramePicture{nullptr, SDL_PIXELFORMAT_UNKNOWN, nullptr, width, height};
+bool start_picture(SDL_Window* window, int32_t width, int32_t height, ScaleMode mode,
+                   FramePicture* picture) {
+  *picture = FramePicture{nullptr, SDL_PIXELFORMAT_UNKNOWN, nullptr, width, height, mode};
   picture->converter = converter_for_window(window, &picture->format);
   if (picture->converter == nullptr) return false;
   if (card_in_use() && !card_make_texture(picture->format, width, height)) return false;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "display/row_converters.h"
+#include "display/scale_mode.h"
 
 // The converter for the window's pixel format (storage size in bits, so a
 // 5-5-5 format counts 16, and the red, green and blue masks), or nullptr when
@@ -24,12 +25,14 @@ struct FramePicture {
   Uint32 format;           // that format
   const uint32_t* frame;   // without a card: the frame last given
   int32_t width, height;   // the frame's, in pixels
+  ScaleMode mode;          // how it fills a place of another size
 };
 
-// Makes the picture for width x height frames once the window's format is
-// settled, and starts the pace (on the vertical blank only with a card).
+// Makes the picture for width x height frames, scaled in `mode`, once the
+// window's format is settled, and starts the pace (on the vertical blank only with a card).
 // False when it could not be made, with SDL's error saying why.
-bool start_picture(SDL_Window* window, int32_t width, int32_t height, FramePicture* picture);
+bool start_picture(SDL_Window* window, int32_t width, int32_t height, ScaleMode mode,
+                   FramePicture* picture);
 
 // Takes the frame: converted into the card's texture, or kept for
 // show_frame. False when the texture could not be had or locked.
@@ -47,7 +50,8 @@ struct DrawOver {
 };
 
 // Shows the last frame taken on the part of the window that place_in gives
-// for its size, scaled, black around it, then draws `over` on top (with a
+// for its size, scaled (without a card in the picture's mode; a card scales
+// by nearest neighbour), black around it, then draws `over` on top (with a
 // card, presenting waits for the vertical blank as card_set_vsync last
 // said). Without a card, where
 // the platform says where the window is, only the part of it that lies on a

@@ -15,7 +15,7 @@ cmake --install "$build" --prefix "$prefix" >"$WIN_TMP/install.log" 2>&1 ||
 launcher=$prefix/$bindir/qvx-iv
 programs=$prefix/$libexecdir/qvx-iv
 data_dir=$prefix/$datadir/qvx-iv
-usage_line="usage: qvx-iv [--fullscreen] [--no-sound]"
+usage_line="usage: qvx-iv [--fullscreen] [--no-sound] [--scale MODE]"
 # The desktop entry's StartupWMClass, its escaped leading space read back.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$prefix/$datadir/applications/party.qvx.Invitation.desktop" |
   sed 's/^\\s/ /')
@@ -45,6 +45,9 @@ done <<TABLE
 extra|2|-|qvx-iv: unexpected argument 'extra'
 --fullscreen extra|2|-|qvx-iv: unexpected argument 'extra'
 --no-sound --version|0|qvx-iv $version|-
+--scale|2|-|qvx-iv: option '--scale' needs a mode
+--no-sound --scale blurry|1|-|QVX_SCALE is "blurry": it must be sharp, integer or nearest.
+--fullscreen --scale nearest --help|0|$usage_line|-
 TABLE
 
 win_start_x 24
@@ -118,6 +121,10 @@ start_show intro-windowed --no-sound
 tr '\0' '\n' <"/proc/$WIN_PID/environ" | grep -qx SDL_AUDIODRIVER=dummy ||
   win_fail "--no-sound: the program's sound driver is not SDL's dummy"
 close_show --no-sound
+start_show intro-fullscreen --no-sound --scale integer --fullscreen
+tr '\0' '\n' <"/proc/$WIN_PID/environ" | grep -qx QVX_SCALE=integer ||
+  win_fail "--scale integer: the program's QVX_SCALE is not integer"
+close_show --no-sound --scale integer --fullscreen
 
 # The desktop entries' "Play without sound" action, run as a menu runs it:
 # its Exec line split into words, the first found on the PATH, on the same
