@@ -9,6 +9,7 @@
 // surface instead.
 #include <initializer_list>
 
+#include "display/display_choice.h"
 #include "display/frame_clock.h"
 #include "display/frame_show.h"
 #include "display/presenter.h"
@@ -34,14 +35,16 @@ bool shown_once = false;  // a frame has been shown
 
 // How the picture fills a screen without a 640 x 480 mode (QVX_SCALE).
 ScaleMode scale_mode = ScaleMode::sharp;
+// SDL's index of the display the show goes on (QVX_DISPLAY).
+int display = 0;
 
 // A 640 x 480 display mode with the given storage size in bits, if the
 // display lists one.
 bool find_display_mode(int bits, SDL_DisplayMode* found) {
-  int count = SDL_GetNumDisplayModes(0);
+  int count = SDL_GetNumDisplayModes(display);
   for (int i = 0; i < count; ++i) {
     SDL_DisplayMode mode;
-    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+    if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
     if (mode.w == frame_width && mode.h == frame_height &&
         static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8 == bits) {
       *found = mode;
@@ -129,13 +132,15 @@ void window_proc(const SDL_Event& event) {
 int32_t display_open(const char* title, int32_t width, int32_t height) {
   frame_width = width;
   frame_height = height;
-  if (!scale_mode_from_environment(&scale_mode)) return 0;
+  if (!scale_mode_from_environment(&scale_mode) || !read_display_choice()) return 0;
   if (!sdl_video_start(title)) return display_failure();
+  display = chosen_display();
+  if (display < 0) return 0;
   // Made at the size it will have, at the display's corner: with no window
   // manager to place it, a window keeps its position and size through the
-  // switch to full screen.
+  // switch to full screen, which takes the display the window is on.
   SDL_Rect bounds{0, 0, width, height};
-  SDL_GetDisplayBounds(0, &bounds);
+  SDL_GetDisplayBounds(display, &bounds);
   SDL_DisplayMode mode;
   // Where the modes are emulated, the desktop's own mode with the picture
   // scaled up by our copy keeps it sharp and 4:3.

@@ -6,6 +6,7 @@
 // vertical blank where the display runs at 60 Hz, otherwise by our own copy
 // onto the window's surface. Its own pop-up menu zooms the whole window 1, 2
 // or 4 times, centred again.
+#include "display/display_choice.h"
 #include "display/frame_clock.h"
 #include "display/frame_show.h"
 #include "display/presenter.h"
@@ -38,6 +39,8 @@ bool on_system_menu = false;
 // How the picture fills a window resized by hand (QVX_SCALE).
 ScaleMode scale_mode = ScaleMode::sharp;
 int32_t frame_width = 0, frame_height = 0;  // pixels
+// SDL's index of the display the window opens on (QVX_DISPLAY).
+int display = 0;
 
 // The window manager draws the frame once it has taken the window on; until
 // events have been pumped SDL reports no borders. Without a window manager
@@ -69,8 +72,8 @@ WindowBorders wait_for_borders() {
 // The usable part of the screen that holds the window (panels left out).
 ScreenRect screen_area() {
   SDL_Rect r{0, 0, 0, 0};
-  int display = SDL_GetWindowDisplayIndex(window);
-  if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0) SDL_GetDisplayBounds(0, &r);
+  int now = SDL_GetWindowDisplayIndex(window);
+  if (now < 0 || SDL_GetDisplayUsableBounds(now, &r) != 0) SDL_GetDisplayBounds(display, &r);
   return {r.x, r.y, r.w, r.h};
 }
 
@@ -203,10 +206,12 @@ void window_proc(const SDL_Event& event) {
 int32_t display_open(const char* title, int32_t width, int32_t height) {
   frame_width = width;
   frame_height = height;
-  if (!scale_mode_from_environment(&scale_mode)) return 0;
+  if (!scale_mode_from_environment(&scale_mode) || !read_display_choice()) return 0;
   if (!sdl_video_start(title)) return display_failure();
+  display = chosen_display();
+  if (display < 0) return 0;
   SDL_Rect screen{0, 0, width, height};
-  SDL_GetDisplayUsableBounds(0, &screen);
+  SDL_GetDisplayUsableBounds(display, &screen);
   window = SDL_CreateWindow(title, screen.x + ((screen.w - width) >> 1),
                             screen.y + ((screen.h - height) >> 1), width, height,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -15,6 +15,11 @@ cases=(
   "QVX_SCALE|blurry|^QVX_SCALE is \"blurry\": it must be sharp, integer or nearest\.$"
   "QVX_SCALE|SHARP|^QVX_SCALE is \"SHARP\": it must be sharp, integer or nearest\.$"
   "QVX_SCALE||^QVX_SCALE is \"\": it must be sharp, integer or nearest\.$"
+  "QVX_DISPLAY|second|^QVX_DISPLAY is \"second\": it must be a display's number, 1 for the first \(qvx-iv --list-displays lists them\)\.$"
+  "QVX_DISPLAY|2x|^QVX_DISPLAY is \"2x\": it must be a display's number"
+  "QVX_DISPLAY|-1|^QVX_DISPLAY is \"-1\": it must be a display's number"
+  "QVX_DISPLAY|2|^There is no display 2: this machine has 1 \(qvx-iv --list-displays lists them\)\.$"
+  "QVX_DISPLAY|0|^There is no display 0: this machine has 1 "
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r name value line <<<"$case"
