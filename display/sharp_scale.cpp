@@ -50,9 +50,56 @@ bool same_rows(int32_t a, int32_t b) {
   return true;
 }
 
+// n / d rounded down, for n below 2^32: a multiplication by the reciprocal,
+// then made exact by one step either way. Far cheaper than a division for
+// each channel of each pixel.
+struct Divider {
+  uint64_t d;
+  double reciprocal;
+  explicit Divider(uint64_t divisor) : d(divisor), reciprocal(1.0 / static_cast<double>(divisor)) {}
+  uint32_t operator()(uint64_t n) const {
+    uint64_t q = static_cast<uint64_t>(static_cast<double>(n) * reciprocal);
+    if (q * d > n) --q;
+    if ((q + 1) * d <= n) ++q;
+    return static_cast<uint32_t>(q);
+  }
+};
+
+// Where no target pixel covers more than two frame pixels on either axis
+// (the picture made larger): a target row that lies inside one frame row
+// blends, at most, two neighbouring pixels of it, with shares out of the
+// frame's width.
+void blend_inside_row(const uint32_t* source, int32_t width, const AreaPart& part) {
+  const Divider divide(2 * static_cast<uint64_t>(width));
+  const AreaShare* columns = column_shares.shares.data();
+  for (int32_t x = part.x; x < part.x + part.width; ++x) {
+    const int32_t k = column_shares.begin[x];
+    const uint32_t a = source[columns[k].from];
+    if (column_shares.begin[x + 1] - k == 1) {
+      blended_row[static_cast<size_t>(x - part.x)] = a & 0xFFFFFF;
+      continue;
+    }
+    const uint32_t b = source[columns[k + 1].from];
+    const uint64_t wa = static_cast<uint64_t>(columns[k].share);
+    const uint64_t wb = static_cast<uint64_t>(columns[k + 1].share);
+    uint32_t out = 0;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+      const uint64_t n = 2 * (wa * ((a >> shift) & 0xFF) + wb * ((b >> shift) & 0xFF)) + width;
+      out |= divide(n) << shift;
+    }
+    blended_row[static_cast<size_t>(x - part.x)] = out;
+  }
+}
+
 // Target row y's columns part.x .. part.x + part.width - 1 into blended_row.
 void blend_row(const uint32_t* frame, int32_t width, int32_t height, int32_t y,
                const AreaPart& part) {
+  const bool inside_one_row = row_shares.begin[y + 1] - row_shares.begin[y] == 1;
+  if (inside_one_row && width <= column_shares.to_size) {
+    const int32_t row = row_shares.shares[static_cast<size_t>(row_shares.begin[y])].from;
+    blend_inside_row(frame + static_cast<ptrdiff_t>(row) * width, width, part);
+    return;
+  }
   const AreaShare* rows = row_shares.shares.data();
   const int32_t row_begin = row_shares.begin[y], row_end = row_shares.begin[y + 1];
   const int32_t first = column_shares.shares[static_cast<size_t>(column_shares.begin[part.x])].from;
@@ -75,6 +122,7 @@ void blend_row(const uint32_t* frame, int32_t width, int32_t height, int32_t y,
   // Each target pixel's weights add up to width * height: the mean is the sum
   // over that, rounded to the nearest, halves up.
   const uint64_t whole = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+  const Divider divide(2 * whole);
   const AreaShare* columns = column_shares.shares.data();
   for (int32_t x = part.x; x < part.x + part.width; ++x) {
     uint64_t red = 0, green = 0, blue = 0;
@@ -85,11 +133,9 @@ void blend_row(const uint32_t* frame, int32_t width, int32_t height, int32_t y,
       green += share * sums[1];
       blue += share * sums[2];
     }
-    red = (2 * red + whole) / (2 * whole);
-    green = (2 * green + whole) / (2 * whole);
-    blue = (2 * blue + whole) / (2 * whole);
-    blended_row[static_cast<size_t>(x - part.x)] =
-        static_cast<uint32_t>((red << 16) | (green << 8) | blue);
+    blended_row[static_cast<size_t>(x - part.x)] = (divide(2 * red + whole) << 16) |
+                                                   (divide(2 * green + whole) << 8) |
+                                                   divide(2 * blue + whole);
   }
 }
 
