@@ -1,6 +1,7 @@
 // The full-screen presenter: the display taken over at 640 x 480 where the
 // screen offers such a mode, otherwise the picture scaled up on the desktop's
-// own mode, 4:3 kept, black around it. With a graphics card the frame goes
+// own mode, 4:3 kept, black around it, in the user's scaling mode
+// (display/scale_mode.h). With a graphics card the frame goes
 // into a streaming texture that the card scales, each frame on the vertical
 // blank where the display runs at 60 Hz; with none (a virtual X server, a
 // remote desktop) the card's software stand-in would cost a large share of a
@@ -8,9 +9,13 @@
 // surface instead.
 #include <initializer_list>
 
+#include "display/display_choice.h"
+#include "display/frame_clock.h"
+#include "display/frame_show.h"
 #include "display/presenter.h"
 #include "display/sdl_card.h"
-#include "display/sdl_shared.h"
+#include "display/sdl_events.h"
+#include "display/sdl_start.h"
 #include "music/audio_sdl.h"
 
 namespace {
@@ -18,7 +23,7 @@ namespace {
 SDL_Window* window = nullptr;
 // The frame: the card's texture (display/sdl_card.h), or without a card the
 // driver's Frame, scaled from there into the window's surface.
-FramePicture picture{nullptr, SDL_PIXELFORMAT_UNKNOWN, nullptr, 0, 0};
+FramePicture picture{nullptr, SDL_PIXELFORMAT_UNKNOWN, nullptr, 0, 0, ScaleMode::sharp};
 int32_t frame_width = 0;   // pixels
 int32_t frame_height = 0;  // pixels
 
@@ -28,13 +33,18 @@ bool minimised = false;
 
 bool shown_once = false;  // a frame has been shown
 
+// How the picture fills a screen without a 640 x 480 mode (QVX_SCALE).
+ScaleMode scale_mode = ScaleMode::sharp;
+// SDL's index of the display the show goes on (QVX_DISPLAY).
+int display = 0;
+
 // A 640 x 480 display mode with the given storage size in bits, if the
 // display lists one.
 bool find_display_mode(int bits, SDL_DisplayMode* found) {
-  int count = SDL_GetNumDisplayModes(0);
+  int count = SDL_GetNumDisplayModes(display);
   for (int i = 0; i < count; ++i) {
     SDL_DisplayMode mode;
-    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+    if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
     if (mode.w == frame_width && mode.h == frame_height &&
         static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8 == bits) {
       *found = mode;
@@ -61,27 +71,27 @@ bool go_full_screen(const SDL_DisplayMode* mode) {
 }
 
 // Where the picture goes: the whole output when the mode switch gave
-// 640 x 480, otherwise as large as fits with 4:3 kept, centred. The window's
-// size is read back every frame, since a display may ignore the switch.
+// 640 x 480, otherwise as large as fits with 4:3 kept, centred (in integer
+// mode at the largest whole factor that fits). The window's size is read
+// back every frame, since a display may ignore the switch.
 SDL_Rect picture_place(int output_width, int output_height) {
-  SDL_Rect place{0, 0, output_width, output_height};
+  Place fill{0, 0, output_width, output_height};
   if (static_cast<int64_t>(output_width) * frame_height <=
       static_cast<int64_t>(output_height) * frame_width)
-    place.h = static_cast<int>(static_cast<int64_t>(output_width) * frame_height / frame_width);
+    fill.height = static_cast<int>(static_cast<int64_t>(output_width) * frame_height / frame_width);
   else
-    place.w = static_cast<int>(static_cast<int64_t>(output_height) * frame_width / frame_height);
-  place.x = (output_width - place.w) / 2;
-  place.y = (output_height - place.h) / 2;
-  return place;
+    fill.width = static_cast<int>(static_cast<int64_t>(output_height) * frame_width / frame_height);
+  fill.x = (output_width - fill.width) / 2;
+  fill.y = (output_height - fill.height) / 2;
+  const Place place =
+      place_for_mode(scale_mode, output_width, output_height, frame_width, frame_height, fill);
+  return SDL_Rect{place.x, place.y, place.width, place.height};
 }
 
 // Puts the picture on the screen, scaled where the screen is larger; the
 // black around it is sent again when the window was exposed.
 void show_picture(bool exposed) {
-  if (card_in_use())
-    card_show(picture_place, nullptr);
-  else
-    show_on_window(window, picture, picture_place, nullptr, exposed);
+  show_frame(window, picture, picture_place, DrawOver{nullptr, nullptr}, exposed);
 }
 
 void window_proc(const SDL_Event& event) {
@@ -106,7 +116,7 @@ void window_proc(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           // Uncovered while no frames are shown: the last picture again.
-          if (shown_once && (!card_in_use() || card_has_frame())) show_picture(true);
+          if (shown_once && frame_can_show_again(picture)) show_picture(true);
           break;
         default:
           break;
@@ -122,12 +132,15 @@ void window_proc(const SDL_Event& event) {
 int32_t display_open(const char* title, int32_t width, int32_t height) {
   frame_width = width;
   frame_height = height;
+  if (!scale_mode_from_environment(&scale_mode) || !read_display_choice()) return 0;
   if (!sdl_video_start(title)) return display_failure();
+  display = chosen_display();
+  if (display < 0) return 0;
   // Made at the size it will have, at the display's corner: with no window
   // manager to place it, a window keeps its position and size through the
-  // switch to full screen.
+  // switch to full screen, which takes the display the window is on.
   SDL_Rect bounds{0, 0, width, height};
-  SDL_GetDisplayBounds(0, &bounds);
+  SDL_GetDisplayBounds(display, &bounds);
   SDL_DisplayMode mode;
   // Where the modes are emulated, the desktop's own mode with the picture
   // scaled up by our copy keeps it sharp and 4:3.
@@ -143,7 +156,7 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   const bool card = card_start(window);
   if (!card && SDL_GetWindowSurface(window) == nullptr) return display_failure();
   // The renderer may give the window another visual: the format is read after it.
-  if (!start_picture(window, width, height, &picture)) return display_failure();
+  if (!start_picture(window, width, height, scale_mode, &picture)) return display_failure();
   window_ready(window);
   return 1;
 }

@@ -112,9 +112,8 @@ bool same_block(const uint32_t* a, const uint32_t* b) {
   return differ == 0;
 }
 
-// Adds columns x .. x + count - 1 of target row y to what was written: to
-// the last band where it ends on the row above (or on this row), else as a
-// new band while there is room for one.
+}  // namespace
+
 void note_written(WrittenBands* written, int32_t y, int32_t x, int32_t count) {
   const int32_t n = written->count;
   if (n == 0 || (written->bands[n - 1].y + written->bands[n - 1].height < y &&
@@ -127,8 +126,6 @@ void note_written(WrittenBands* written, int32_t y, int32_t x, int32_t count) {
   const int32_t right = std::max(band->x + band->width, x + count);
   *band = AreaPart{left, band->y, right - left, y + 1 - band->y};
 }
-
-}  // namespace
 
 int32_t nearest_source(int32_t to, int32_t from_size, int32_t to_size) {
   return static_cast<int32_t>((2 * int64_t{to} + 1) * from_size / (2 * int64_t{to_size}));

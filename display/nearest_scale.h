@@ -34,6 +34,11 @@ struct WrittenBands {
   int32_t count;
 };
 
+// Adds columns x .. x + count - 1 of target row y to what was written: to
+// the last band where it ends on the row above (or on this row), else as a
+// new band while there is room for one.
+void note_written(WrittenBands* written, int32_t y, int32_t x, int32_t count);
+
 // Scales the width x height frame onto the whole of `to`, writing only the
 // pixels inside `part`, in the format of `converter`, whose pixels have
 // bytes_per_pixel (2, 3 or 4) bytes. `shown`, where not nullptr, is the

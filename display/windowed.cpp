@@ -1,13 +1,18 @@
 // The windowed presenter: an ordinary window, centred, its client area
 // 640 x 480 at open; every frame is converted into the display's pixel
-// format and stretched onto the whole client area: by a
+// format and stretched onto the whole client area (in integer mode by the
+// largest whole factor, display/scale_mode.h): by a
 // graphics card where there is one (display/sdl_card.h), each frame on the
 // vertical blank where the display runs at 60 Hz, otherwise by our own copy
 // onto the window's surface. Its own pop-up menu zooms the whole window 1, 2
 // or 4 times, centred again.
+#include "display/display_choice.h"
+#include "display/frame_clock.h"
+#include "display/frame_show.h"
 #include "display/presenter.h"
 #include "display/sdl_card.h"
-#include "display/sdl_shared.h"
+#include "display/sdl_events.h"
+#include "display/sdl_start.h"
 #include "display/system_menu.h"
 #include "display/zoom_geometry.h"
 #include "display/zoom_menu.h"
@@ -18,7 +23,7 @@ namespace {
 SDL_Window* window = nullptr;
 // The converted frame: the card's texture (display/sdl_card.h), or without
 // a card a surface in the display's own pixel format.
-FramePicture picture{nullptr, SDL_PIXELFORMAT_UNKNOWN, nullptr, 0, 0};
+FramePicture picture{nullptr, SDL_PIXELFORMAT_UNKNOWN, nullptr, 0, 0, ScaleMode::sharp};
 SDL_Cursor* arrow = nullptr;
 // The frame and caption around the client area of a window in its normal
 // state, read at open: a maximized window has other ones.
@@ -31,6 +36,11 @@ Uint32 system_command_event = static_cast<Uint32>(-1);
 // Whether the zoom items are on the window's own system menu (Windows); the
 // drawn menu then stays closed.
 bool on_system_menu = false;
+// How the picture fills a window resized by hand (QVX_SCALE).
+ScaleMode scale_mode = ScaleMode::sharp;
+int32_t frame_width = 0, frame_height = 0;  // pixels
+// SDL's index of the display the window opens on (QVX_DISPLAY).
+int display = 0;
 
 // The window manager draws the frame once it has taken the window on; until
 // events have been pumped SDL reports no borders. Without a window manager
@@ -62,8 +72,8 @@ WindowBorders wait_for_borders() {
 // The usable part of the screen that holds the window (panels left out).
 ScreenRect screen_area() {
   SDL_Rect r{0, 0, 0, 0};
-  int display = SDL_GetWindowDisplayIndex(window);
-  if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0) SDL_GetDisplayBounds(0, &r);
+  int now = SDL_GetWindowDisplayIndex(window);
+  if (now < 0 || SDL_GetDisplayUsableBounds(now, &r) != 0) SDL_GetDisplayBounds(display, &r);
   return {r.x, r.y, r.w, r.h};
 }
 
@@ -96,7 +106,13 @@ void place_window(int32_t z) {
   SDL_SetWindowPosition(window, client.x, client.y);
 }
 
-SDL_Rect whole_area(int width, int height) { return SDL_Rect{0, 0, width, height}; }
+// The picture stretched over the whole client area; in integer mode at the
+// largest whole factor that fits, centred.
+SDL_Rect picture_place(int width, int height) {
+  const Place place = place_for_mode(scale_mode, width, height, frame_width, frame_height,
+                                     Place{0, 0, width, height});
+  return SDL_Rect{place.x, place.y, place.width, place.height};
+}
 
 void draw_menu_on_surface(SDL_Surface* surface) { zoom_menu_draw(surface, 0, 0); }
 
@@ -129,11 +145,8 @@ void draw_menu_with_card(SDL_Renderer* renderer) {
 // when open. Without the menu only what changed since the last frame is
 // drawn and sent.
 void blit_to_window(bool exposed) {
-  if (card_in_use())
-    card_show(whole_area, draw_menu_with_card);
-  else
-    show_on_window(window, picture, whole_area,
-                   zoom_menu_is_open() ? draw_menu_on_surface : nullptr, exposed);
+  const DrawOver over{zoom_menu_is_open() ? draw_menu_on_surface : nullptr, draw_menu_with_card};
+  show_frame(window, picture, picture_place, over, exposed);
 }
 
 // The card's present waits for the vertical blank when asked; the window
@@ -169,7 +182,7 @@ void window_proc(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
-          if (card_in_use() ? card_has_frame() : picture.frame != nullptr) blit_to_window(true);
+          if (frame_can_show_again(picture)) blit_to_window(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           zoom_menu_close();
@@ -191,9 +204,14 @@ void window_proc(const SDL_Event& event) {
 }  // namespace
 
 int32_t display_open(const char* title, int32_t width, int32_t height) {
+  frame_width = width;
+  frame_height = height;
+  if (!scale_mode_from_environment(&scale_mode) || !read_display_choice()) return 0;
   if (!sdl_video_start(title)) return display_failure();
+  display = chosen_display();
+  if (display < 0) return 0;
   SDL_Rect screen{0, 0, width, height};
-  SDL_GetDisplayUsableBounds(0, &screen);
+  SDL_GetDisplayUsableBounds(display, &screen);
   window = SDL_CreateWindow(title, screen.x + ((screen.w - width) >> 1),
                             screen.y + ((screen.h - height) >> 1), width, height,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -213,7 +231,7 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   if (system_command_event == static_cast<Uint32>(-1)) return display_failure();
   on_system_menu = system_menu_attach(window, post_system_command);
   // The renderer may give the window another visual: the format is read after it.
-  if (!start_picture(window, width, height, &picture)) return display_failure();
+  if (!start_picture(window, width, height, scale_mode, &picture)) return display_failure();
   window_ready(window);
   return 1;
 }

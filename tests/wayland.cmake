@@ -42,3 +42,13 @@ add_test(NAME wayland_windowed_wayland_zoom2_scale2
 get_property(wayland_tests DIRECTORY PROPERTY TESTS)
 list(FILTER wayland_tests INCLUDE REGEX "^wayland_")
 set_tests_properties(${wayland_tests} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+
+# Two outputs: the list, and the show on the second.
+foreach(driver wayland x11)
+  add_test(NAME wayland_second_output_${driver}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland/second_output.sh
+                   $<TARGET_FILE:intro-fullscreen> $<TARGET_FILE:intro-windowed>
+                   $<TARGET_FILE:window-tool> ${driver})
+  set_tests_properties(wayland_second_output_${driver} PROPERTIES TIMEOUT 120
+                       SKIP_RETURN_CODE 77)
+endforeach()

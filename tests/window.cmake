@@ -30,6 +30,20 @@ qvx_window_test(fullscreen_escape_scaled fullscreen_escape.sh 24 1280x1024)
 qvx_window_test(fullscreen_escape_1920 fullscreen_escape.sh 24 1920x1080)
 qvx_window_test(fullscreen_escape_1920_bare fullscreen_escape.sh 24 1920x1080 bare)
 qvx_window_test(fullscreen_escape_scaled_depth16_bare fullscreen_escape.sh 16 1280x1024 bare)
+# The scaling modes on the wide screen (sharp is the default above): the
+# largest whole factor, 1280 x 960 centred, and the nearest pixel.
+foreach(mode sharp integer nearest)
+  qvx_window_test(fullscreen_scale_${mode}_1920 fullscreen_escape.sh 24 1920x1080 openbox ${mode})
+endforeach()
+qvx_window_test(fullscreen_scale_sharp_1920_depth16 fullscreen_escape.sh 16 1920x1080 bare sharp)
+# A scaling mode that is none of the three, a display that is not a number
+# or does not exist: status 1 and one line saying what would do.
+foreach(kind fullscreen windowed)
+  add_test(NAME ${kind}_bad_choice
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/bad_choice.sh
+                   $<TARGET_FILE:intro-${kind}> $<TARGET_FILE:window-tool>)
+  set_tests_properties(${kind}_bad_choice PROPERTIES TIMEOUT 60)
+endforeach()
 qvx_window_test(fullscreen_inactive fullscreen_inactive.sh)
 qvx_window_test(fullscreen_keys fullscreen_keys.sh)
 qvx_window_test(fullscreen_mode_switch fullscreen_mode_switch.sh)

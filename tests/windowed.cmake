@@ -33,6 +33,14 @@ qvx_windowed_test(windowed_inactive windowed_inactive.sh)
 qvx_windowed_test(windowed_keyboard_card windowed_keyboard.sh 24)
 set_property(TEST windowed_keyboard_card APPEND PROPERTY
              ENVIRONMENT "QVX_STAND_IN_CARD=$<TARGET_FILE:render_reset_shim>")
+# A window resized by hand to no whole factor: each scaling mode (sharp by
+# default), and the card's own scaling.
+qvx_windowed_test(windowed_resized_sharp windowed_resized.sh)
+qvx_windowed_test(windowed_resized_integer windowed_resized.sh integer)
+qvx_windowed_test(windowed_resized_nearest windowed_resized.sh nearest)
+qvx_windowed_test(windowed_resized_card windowed_resized.sh)
+set_property(TEST windowed_resized_card APPEND PROPERTY
+             ENVIRONMENT "QVX_STAND_IN_CARD=$<TARGET_FILE:render_reset_shim>")
 
 # The failures the windowed program shares with the full-screen one, through
 # the same scripts: no display (status 1, silent), no data file (the message).

@@ -15,7 +15,7 @@ cmake --install "$build" --prefix "$prefix" >"$WIN_TMP/install.log" 2>&1 ||
 launcher=$prefix/$bindir/qvx-iv
 programs=$prefix/$libexecdir/qvx-iv
 data_dir=$prefix/$datadir/qvx-iv
-usage_line="usage: qvx-iv [--fullscreen] [--no-sound]"
+usage_line="usage: qvx-iv [--fullscreen] [--no-sound] [--scale MODE] [--display N]"
 # The desktop entry's StartupWMClass, its escaped leading space read back.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$prefix/$datadir/applications/party.qvx.Invitation.desktop" |
   sed 's/^\\s/ /')
@@ -45,6 +45,11 @@ done <<TABLE
 extra|2|-|qvx-iv: unexpected argument 'extra'
 --fullscreen extra|2|-|qvx-iv: unexpected argument 'extra'
 --no-sound --version|0|qvx-iv $version|-
+--scale|2|-|qvx-iv: option '--scale' needs a mode
+--no-sound --scale blurry|1|-|QVX_SCALE is "blurry": it must be sharp, integer or nearest.
+--fullscreen --scale nearest --help|0|$usage_line|-
+--display|2|-|qvx-iv: option '--display' needs a number
+--no-sound --display second|1|-|QVX_DISPLAY is "second": it must be a display's number, 1 for the first (qvx-iv --list-displays lists them).
 TABLE
 
 win_start_x 24
@@ -118,6 +123,23 @@ start_show intro-windowed --no-sound
 tr '\0' '\n' <"/proc/$WIN_PID/environ" | grep -qx SDL_AUDIODRIVER=dummy ||
   win_fail "--no-sound: the program's sound driver is not SDL's dummy"
 close_show --no-sound
+start_show intro-fullscreen --no-sound --scale integer --fullscreen
+tr '\0' '\n' <"/proc/$WIN_PID/environ" | grep -qx QVX_SCALE=integer ||
+  win_fail "--scale integer: the program's QVX_SCALE is not integer"
+close_show --no-sound --scale integer --fullscreen
+
+# The displays: the one screen of the X server listed, then refused as
+# display 2.
+(cd / && "$launcher" --list-displays >"$WIN_TMP/list.out" 2>"$WIN_TMP/list.err") ||
+  win_fail "qvx-iv --list-displays: status $?: $(cat "$WIN_TMP/list.err")"
+grep -qxE '1: .*, 640 x 480 at 0,0, .*, primary' "$WIN_TMP/list.out" && [ "$(wc -l <"$WIN_TMP/list.out")" = 1 ] ||
+  win_fail "qvx-iv --list-displays: $(cat "$WIN_TMP/list.out")"
+echo "qvx-iv --list-displays: $(cat "$WIN_TMP/list.out")"
+(cd / && "$launcher" --no-sound --display 2 >/dev/null 2>"$WIN_TMP/display.err")
+got=$?
+[ "$got" = 1 ] && [ "$(cat "$WIN_TMP/display.err")" = "There is no display 2: this machine has 1 (qvx-iv --list-displays lists them)." ] ||
+  win_fail "qvx-iv --display 2: status $got, $(cat "$WIN_TMP/display.err")"
+echo "qvx-iv --display 2: status 1, $(cat "$WIN_TMP/display.err")"
 
 # The desktop entries' "Play without sound" action, run as a menu runs it:
 # its Exec line split into words, the first found on the PATH, on the same

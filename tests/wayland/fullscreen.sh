@@ -1,7 +1,7 @@
 # The full-screen program on weston, natively (SDL's Wayland driver) or
 # through Xwayland (its X11 driver): it appears without being given the focus
 # first and covers the whole output; after Escape the closing picture fills
-# it, scaled up (nearest neighbour) with 4:3 kept, centred on black, exactly;
+# it, scaled up (sharp, the default) with 4:3 kept, centred on black, exactly;
 # the program ends with status 0.
 # Arguments: intro-fullscreen, window-tool, wayland|x11, output size WxH.
 source "$(dirname "$0")/../window/lib.sh"

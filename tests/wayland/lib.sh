@@ -12,7 +12,8 @@
 #                               SCALE in pixels), a plain background, no
 #                               panel, its own socket in a private
 #                               XDG_RUNTIME_DIR; with "xwayland" also its X
-#                               server. Exports WAYLAND_DISPLAY, and DISPLAY
+#                               server; with WL_OUTPUTS set, that many
+#                               outputs, side by side. Exports WAYLAND_DISPLAY, and DISPLAY
 #                               for Xwayland's clients (Xvfb's is in
 #                               $WL_XVFB); sets $WL_WINDOW, weston's X window.
 #   wl_run NAME wayland|x11 CMD...
@@ -101,6 +102,7 @@ INI
                  --width="${size%x*}" --height="${size#*x}" --scale="$scale"
                  --config="$WIN_TMP/weston.ini")
   [ "$xwayland" = xwayland ] && options+=(--xwayland)
+  [ -n "${WL_OUTPUTS:-}" ] && options+=(--output-count="$WL_OUTPUTS")
   weston "${options[@]}" >"$WIN_TMP/weston.out" 2>"$WIN_TMP/weston.err" &
   WIN_PIDS+=($!)
   local weston=$!

@@ -2,12 +2,14 @@
 # bare X server: it takes the whole screen, Escape runs the exit sequence,
 # whose still frames show exactly the closing picture as the depth keeps it,
 # and the program ends with status 0. On a screen without a 640 x 480 mode the
-# picture is scaled up (nearest neighbour), centred, black around it.
+# picture is scaled up in the scaling mode (QVX_SCALE; sharp when not set),
+# centred, black around it.
 # Arguments: intro-fullscreen, window-tool, depth, screen size, "bare" for no
-# window manager.
+# window manager, the scaling mode (none: QVX_SCALE unset).
 source "$(dirname "$0")/lib.sh"
-intro=$1 tool=$2 depth=$3 size=${4:-640x480} manager=${5:-openbox}
+intro=$1 tool=$2 depth=$3 size=${4:-640x480} manager=${5:-openbox} mode=${6:-}
 title=$WIN_TITLE
+[ -z "$mode" ] || export QVX_SCALE=$mode
 
 win_setup
 win_start_x "$depth" "$size"
@@ -35,7 +37,7 @@ win_key "$window" Escape
 # may show frames late, so screenshots are taken until one shows the whole
 # closing picture while the program still runs.
 win_sleep 2.5
-win_wait_closing "$tool" "$depth" "the still frames"
+win_wait_closing "$tool" "$depth" "the still frames" "${mode:-sharp}"
 
 win_escape_ends "$escape_ms"
 echo "ok"

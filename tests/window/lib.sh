@@ -63,10 +63,11 @@
 #   win_close ID                Sends a close request (as a window manager's close
 #                               button does); needs win_start_wm.
 #   win_screenshot FILE         Writes the whole screen as a 24-bit PNG.
-#   win_wait_closing TOOL DEPTH WHAT
+#   win_wait_closing TOOL DEPTH WHAT [MODE]
 #                               Takes screenshots ($WIN_TMP/still.png) until one
 #                               shows exactly the closing picture (window-tool
-#                               TOOL's check at DEPTH) while the program ($WIN_PID)
+#                               TOOL's check at DEPTH, scaled in MODE, sharp
+#                               unless given) while the program ($WIN_PID)
 #                               still runs; fails saying WHAT does not show it
 #                               after 30 tries.
 #   win_geometry ID             Prints "X Y WIDTH HEIGHT" of the window.
@@ -103,6 +104,10 @@
 # In sanitizer builds, libdbus (loaded by SDL's video start-up) keeps a buffer
 # to the end of the process; that is not ours to free.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# The programs' choices of scaling and display start from their defaults;
+# a test that wants another sets them after sourcing this.
+unset QVX_SCALE QVX_DISPLAY
 
 # The intro window's title (intro_title), which the tests find it by.
 WIN_TITLE=" ( Velmora and ZARN ) - QVX IV Invitation - ( Vek! )"
@@ -451,11 +456,11 @@ win_screenshot() {
 }
 
 win_wait_closing() {
-  local tool=$1 depth=$2 what=$3 attempt
+  local tool=$1 depth=$2 what=$3 mode=${4:-sharp} attempt
   for attempt in $(seq 30); do
     win_running "$WIN_PID" || win_fail "the program ended before the screen showed the closing picture"
     win_screenshot "$WIN_TMP/still.png"
-    "$tool" closing "$WIN_TMP/still.png" "$depth" 2>"$WIN_TMP/check.txt" && return 0
+    "$tool" closing "$WIN_TMP/still.png" "$depth" "$mode" 2>"$WIN_TMP/check.txt" && return 0
     win_sleep 0.2
   done
   cat "$WIN_TMP/check.txt" >&2

@@ -1,11 +1,12 @@
 // The real-window tests' helper: writes a small data file whose pictures are
 // easy to recognise, and compares screenshots with what the screen must show.
 //   window-tool data FILE              writes the data file
-//   window-tool closing PNG DEPTH      the screen shows exactly the closing picture
+//   window-tool closing PNG DEPTH [MODE]
+//                                      the screen shows exactly the closing picture
 //                                      (at depths 16 and 15, as 5-6-5 and
-//                                      5-5-5 reduction leave it), scaled up
-//                                      (nearest neighbour) and centred on larger
-//                                      screens
+//                                      5-5-5 reduction leave it), scaled up in
+//                                      MODE (sharp, the default; integer;
+//                                      nearest) and centred on larger screens
 //   window-tool rows PNG title|closing prints how many rows of a 640 x 480 screen
 //                                      are exactly that picture's rows
 //   window-tool box PNG RRGGBB         prints "X Y W H", the box around every
@@ -165,10 +166,36 @@ uint32_t kept(uint32_t p, int depth) {
   return p & 0xFFFFFF;
 }
 
+// Frame pixel s's part of [low, low + from) in units of 1 / to of a frame
+// pixel (the screen pixel's span when `from` frame pixels cover `to`).
+int64_t overlap(int64_t s, int64_t low, int64_t from, int64_t to) {
+  return std::max<int64_t>(0, std::min(low + from, (s + 1) * to) - std::max(low, s * to));
+}
+
+// Sharp: the mean of the closing picture over the frame area the screen
+// pixel covers, each frame pixel weighted by its share, rounded halves up.
+uint32_t sharp_pixel(int32_t x, int32_t y, int32_t place_w, int32_t place_h) {
+  const int64_t low_x = int64_t{x} * width, low_y = int64_t{y} * height;
+  uint64_t sums[3] = {0, 0, 0};
+  for (int64_t t = low_y / place_h; t < height && t * place_h < low_y + height; ++t)
+    for (int64_t s = low_x / place_w; s < width && s * place_w < low_x + width; ++s) {
+      const uint64_t weight = static_cast<uint64_t>(overlap(s, low_x, width, place_w) *
+                                                    overlap(t, low_y, height, place_h));
+      const uint32_t p = closing_pixel(static_cast<int32_t>(s), static_cast<int32_t>(t));
+      for (int c = 0; c < 3; ++c) sums[c] += weight * ((p >> (16 - 8 * c)) & 0xFF);
+    }
+  const uint64_t whole = uint64_t{width} * height;
+  uint32_t out = 0;
+  for (int c = 0; c < 3; ++c)
+    out |= static_cast<uint32_t>((2 * sums[c] + whole) / (2 * whole)) << (16 - 8 * c);
+  return out;
+}
+
 // The picture fills the screen at 640 x 480; on a larger screen it is scaled
-// up as far as it fits with 4:3 kept, centred, black around it, each screen
-// pixel showing the frame pixel under its centre (nearest neighbour).
-int check_closing(const char* path, int depth) {
+// up as far as it fits with 4:3 kept (in integer mode by the largest whole
+// factor that fits), centred, black around it. Nearest: each screen pixel
+// shows the frame pixel under its centre; sharp: the area-weighted mean.
+int check_closing(const char* path, int depth, const std::string& mode) {
   std::vector<uint32_t> screen;
   int32_t w = 0, h = 0;
   if (!read_screen(path, screen, w, h)) return 2;
@@ -177,6 +204,12 @@ int check_closing(const char* path, int depth) {
     place_h = static_cast<int32_t>(static_cast<int64_t>(w) * height / width);
   else
     place_w = static_cast<int32_t>(static_cast<int64_t>(h) * width / height);
+  if (mode == "integer") {
+    const int32_t factor = std::max(1, std::min(w / width, h / height));
+    place_w = factor * width;
+    place_h = factor * height;
+  }
+  const bool sharp = mode == "sharp";
   const int32_t left = (w - place_w) / 2, top = (h - place_h) / 2;
   int64_t wrong = 0;
   for (int32_t y = 0; y < h; ++y)
@@ -187,7 +220,9 @@ int check_closing(const char* path, int depth) {
         // The frame pixel under the screen pixel's centre.
         const int64_t sx = (2 * int64_t{x - left} + 1) * width / (2 * int64_t{place_w});
         const int64_t sy = (2 * int64_t{y - top} + 1) * height / (2 * int64_t{place_h});
-        want = kept(closing_pixel(static_cast<int32_t>(sx), static_cast<int32_t>(sy)), depth);
+        want = sharp ? sharp_pixel(x - left, y - top, place_w, place_h)
+                     : closing_pixel(static_cast<int32_t>(sx), static_cast<int32_t>(sy));
+        want = kept(want, depth);
       }
       uint32_t got = kept(screen[static_cast<size_t>(y) * w + x], depth);
       if (got != want && wrong++ < 5)
@@ -265,7 +300,8 @@ int closing_corner(const char* path) {
 int main(int argc, char** argv) {
   std::string command = argc > 1 ? argv[1] : "";
   if (command == "data" && argc == 3) return write_data(argv[2]);
-  if (command == "closing" && argc == 4) return check_closing(argv[2], std::atoi(argv[3]));
+  if (command == "closing" && (argc == 4 || argc == 5))
+    return check_closing(argv[2], std::atoi(argv[3]), argc == 5 ? argv[4] : "sharp");
   if (command == "rows" && argc == 4 && std::strcmp(argv[3], "title") == 0)
     return picture_rows(argv[2], title_pixel);
   if (command == "rows" && argc == 4 && std::strcmp(argv[3], "closing") == 0)
@@ -273,7 +309,7 @@ int main(int argc, char** argv) {
   if (command == "box" && argc == 4) return other_colour_box(argv[2], argv[3]);
   if (command == "corner" && argc == 3) return closing_corner(argv[2]);
   std::fprintf(stderr,
-               "usage: window-tool data FILE | closing PNG DEPTH | rows PNG title|closing"
+               "usage: window-tool data FILE | closing PNG DEPTH [MODE] | rows PNG title|closing"
                " | box PNG RRGGBB | corner PNG\n");
   return 2;
 }

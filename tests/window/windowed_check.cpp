@@ -2,14 +2,19 @@
 // W x H pixels, must show the reference picture (640 x 480) stretched to
 // fill it, nearest pixel. Only the part of the client area on the screen is
 // looked at.
-//   windowed-check REFERENCE.png SCREEN.png X Y W H DEPTH
+//   windowed-check REFERENCE.png SCREEN.png X Y W H DEPTH [MODE]
 // A stretch may round a pixel that falls exactly between two source pixels
 // either way, so every screen pixel may come from the source pixel its
 // centre falls on or from a neighbour; at least 95% must hit the centre one
 // (all of them when nothing is stretched). DEPTH 16 or 15 compares only the
-// bits such a screen keeps.
+// bits such a screen keeps. With a scaling MODE every pixel is exact: sharp,
+// each the area-weighted mean of the reference pixels it covers, rounded
+// halves up; nearest, the source pixel under its centre; integer, that at
+// the largest whole factor that fits (at least 1), centred, black around.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "capture/png_io.h"
@@ -28,11 +33,69 @@ int32_t source_of(int32_t d, int32_t source_size, int32_t destination_size) {
                               (2 * static_cast<int64_t>(destination_size)));
 }
 
+// Reference pixel s's part of [low, low + from) in units of 1 / to of a
+// reference pixel.
+int64_t overlap(int64_t s, int64_t low, int64_t from, int64_t to) {
+  return std::max<int64_t>(0, std::min(low + from, (s + 1) * to) - std::max(low, s * to));
+}
+
+uint32_t sharp_pixel(const std::vector<uint32_t>& reference, int32_t rw, int32_t rh, int32_t x,
+                     int32_t y, int32_t w, int32_t h) {
+  const int64_t low_x = int64_t{x} * rw, low_y = int64_t{y} * rh;
+  uint64_t sums[3] = {0, 0, 0};
+  for (int64_t t = low_y / h; t < rh && t * h < low_y + rh; ++t)
+    for (int64_t s = low_x / w; s < rw && s * w < low_x + rw; ++s) {
+      const uint64_t weight = static_cast<uint64_t>(overlap(s, low_x, rw, w) * overlap(t, low_y, rh, h));
+      const uint32_t p = reference[static_cast<size_t>(t * rw + s)];
+      for (int c = 0; c < 3; ++c) sums[c] += weight * ((p >> (16 - 8 * c)) & 0xFF);
+    }
+  const uint64_t whole = static_cast<uint64_t>(rw) * static_cast<uint64_t>(rh);
+  uint32_t out = 0;
+  for (int c = 0; c < 3; ++c)
+    out |= static_cast<uint32_t>((2 * sums[c] + whole) / (2 * whole)) << (16 - 8 * c);
+  return out;
+}
+
+// The exact check of a scaling mode over the client area.
+int check_mode(const std::vector<uint32_t>& reference, int32_t rw, int32_t rh,
+               const std::vector<uint32_t>& screen, int32_t sw, int32_t sh, int32_t x0, int32_t y0,
+               int32_t w, int32_t h, uint32_t mask, const std::string& mode) {
+  int32_t left = 0, top = 0, pw = w, ph = h;
+  if (mode == "integer") {
+    const int32_t factor = std::max(1, std::min(w / rw, h / rh));
+    pw = factor * rw;
+    ph = factor * rh;
+    left = (w - pw) / 2;
+    top = (h - ph) / 2;
+  }
+  int64_t looked = 0, wrong = 0;
+  for (int32_t y = 0; y < h; ++y) {
+    if (y0 + y < 0 || y0 + y >= sh) continue;
+    for (int32_t x = 0; x < w; ++x) {
+      if (x0 + x < 0 || x0 + x >= sw) continue;
+      ++looked;
+      const int32_t px = x - left, py = y - top;
+      uint32_t want = 0;
+      if (px >= 0 && py >= 0 && px < pw && py < ph)
+        want = mode == "sharp" ? sharp_pixel(reference, rw, rh, px, py, pw, ph)
+                               : reference[static_cast<size_t>(source_of(py, rh, ph)) * rw +
+                                           source_of(px, rw, pw)];
+      const uint32_t got = screen[static_cast<size_t>(y0 + y) * sw + (x0 + x)] & mask;
+      if (got != (want & mask) && wrong++ < 5)
+        std::fprintf(stderr, "client pixel %d,%d is %06x, %06x expected\n", x, y, got,
+                     want & mask);
+    }
+  }
+  std::printf("%lld client pixels on the screen, %lld wrong (%s)\n", static_cast<long long>(looked),
+              static_cast<long long>(wrong), mode.c_str());
+  return looked != 0 && wrong == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 8) {
-    std::fprintf(stderr, "usage: windowed-check REFERENCE.png SCREEN.png X Y W H DEPTH\n");
+  if (argc != 8 && argc != 9) {
+    std::fprintf(stderr, "usage: windowed-check REFERENCE.png SCREEN.png X Y W H DEPTH [MODE]\n");
     return 2;
   }
   std::vector<uint32_t> reference, screen;
@@ -44,6 +107,7 @@ int main(int argc, char** argv) {
   const int32_t x0 = std::atoi(argv[3]), y0 = std::atoi(argv[4]);
   const int32_t w = std::atoi(argv[5]), h = std::atoi(argv[6]);
   const uint32_t mask = kept_mask(std::atoi(argv[7]));
+  if (argc == 9) return check_mode(reference, rw, rh, screen, sw, sh, x0, y0, w, h, mask, argv[8]);
   const bool unscaled = w == rw && h == rh;
 
   int64_t looked = 0, centre = 0, wrong = 0;

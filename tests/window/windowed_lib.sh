@@ -35,11 +35,13 @@
 #                                True when the colour at X, Y is RRGGBB as far as
 #                                a screen of that depth keeps it.
 #   ww_menu_key ID KEY...        Alt+Space, then the keys, each a moment apart.
-#   ww_check_still CHECK RECT DEPTH NAME
+#   ww_check_still CHECK RECT DEPTH NAME [MODE]
 #                                Takes screenshots ($WIN_TMP/NAME.png) until the
 #                                client area RECT shows the closing picture
 #                                stretched over it, as windowed-check CHECK sees
-#                                it; fails when the program ($WIN_PID) ends first
+#                                it: exactly as scaling MODE (default sharp)
+#                                makes it, or, with QVX_STAND_IN_CARD, where the
+#                                card stretches it, within the check's tolerance; fails when the program ($WIN_PID) ends first
 #                                or it never does within 15 s. The picture covers
 #                                the scene from the 121st frame of the exit
 #                                sequence on (2 s at 60 frames a second), so the
@@ -141,11 +143,12 @@ ww_menu_key() {
 }
 
 ww_check_still() {
-  local check=$1 rect=$2 depth=$3 name=$4 i
+  local check=$1 rect=$2 depth=$3 name=$4 mode=${5:-sharp} i
+  [ -z "${QVX_STAND_IN_CARD:-}" ] || mode=""
   for i in $(seq 30); do
     win_running "$WIN_PID" || win_fail "the program ended before its still frames were seen"
     win_screenshot "$WIN_TMP/$name.png"
-    "$check" "$WIN_TMP/closing.png" "$WIN_TMP/$name.png" $rect "$depth" >"$WIN_TMP/check.log" 2>&1 &&
+    "$check" "$WIN_TMP/closing.png" "$WIN_TMP/$name.png" $rect "$depth" $mode >"$WIN_TMP/check.log" 2>&1 &&
       { cat "$WIN_TMP/check.log"; return 0; }
     sleep 0.5
   done

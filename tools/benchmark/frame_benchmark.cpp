@@ -11,6 +11,7 @@
 #include "assets/data_pack.h"
 #include "assets/images.h"
 #include "display/nearest_scale.h"
+#include "display/sharp_scale.h"
 #include "display/presenter.h"
 #include "display/row_converters.h"
 #include "effects/animation.h"
@@ -155,16 +156,33 @@ void full_screen_copy(benchmark::State& state) {
   }
 }
 
-// A main-loop frame on full screen without a graphics card: the frame step,
-// then only what changed since the last frame scaled onto the surface.
-std::vector<uint32_t> shown_on_screen(640 * 480);
-
-void full_screen_frame(benchmark::State& state) {
+// The same in the sharp mode: the area-weighted copy at 2.25 times.
+void full_screen_copy_sharp(benchmark::State& state) {
   const PixelArea place{screen.data() + 240 * 4, 1440, 1080, 1920 * 4};
   for (auto _ : state) {
+    sharp_scale_frame(Frame, frame_width, frame_height, convert_row_xrgb32, 4, place,
+                      AreaPart{0, 0, 1440, 1080}, nullptr);
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// A main-loop frame on full screen without a graphics card: the frame step,
+// then only what changed since the last frame scaled onto the surface, in
+// each scaling mode: nearest and sharp at 1440 x 1080, integer at
+// 1280 x 960 (twice), centred on 1920 x 1080.
+using Scaler = WrittenBands (*)(const uint32_t*, int32_t, int32_t, RowConverter, int32_t,
+                                const PixelArea&, const AreaPart&, uint32_t*);
+
+template <Scaler scaler, int32_t width, int32_t height>
+void full_screen_frame(benchmark::State& state) {
+  static std::vector<uint32_t> shown_on_screen(640 * 480);
+  const int32_t left = (1920 - width) / 2, top = (1080 - height) / 2;
+  const PixelArea place{screen.data() + (top * 1920 + left) * 4, width, height, 1920 * 4};
+  for (auto _ : state) {
     frame_step_with_text();
-    scale_frame(Frame, frame_width, frame_height, convert_row_xrgb32, 4, place,
-                AreaPart{0, 0, 1440, 1080}, shown_on_screen.data());
+    scaler(Frame, frame_width, frame_height, convert_row_xrgb32, 4, place,
+           AreaPart{0, 0, width, height}, shown_on_screen.data());
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
@@ -232,7 +250,10 @@ PIECE("full_screen_1440x1080", full_screen_copy<convert_row_xrgb32>);
 PIECE("full_screen_1440x1080_xbgr32", full_screen_copy<convert_row_xbgr32>);
 PIECE("shown_frame", shown_frame);
 PIECE("shown_frame_xbgr32", shown_frame_xbgr32);
-PIECE("full_screen_frame", full_screen_frame);
+PIECE("full_screen_1440x1080_sharp", full_screen_copy_sharp);
+PIECE("full_screen_frame", (full_screen_frame<scale_frame, 1440, 1080>));
+PIECE("full_screen_frame_sharp", (full_screen_frame<sharp_scale_frame, 1440, 1080>));
+PIECE("full_screen_frame_integer", (full_screen_frame<scale_frame, 1280, 960>));
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -1,0 +1,87 @@
+#include "display/display_choice.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "display/presenter.h"
+#include "display/process_guard.h"
+#include "display/sdl_start.h"
+
+namespace {
+
+bool listing = false;
+long chosen = 0;  // 1 for the first; 0 for the primary
+
+void say(const char* line) {
+  std::fprintf(stderr, "%s\n", line);
+  std::fflush(stderr);
+}
+
+// One line a display: its number, name, size, place, refresh rate, and
+// whether it is the primary.
+void list_displays() {
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect bounds{0, 0, 0, 0};
+    SDL_GetDisplayBounds(i, &bounds);
+    SDL_DisplayMode mode{};
+    const int hz = SDL_GetDesktopDisplayMode(i, &mode) == 0 ? mode.refresh_rate : 0;
+    const char* name = SDL_GetDisplayName(i);
+    char rate[32] = "refresh rate unknown";
+    if (hz > 0) std::snprintf(rate, sizeof rate, "%d Hz", hz);
+    // A Wayland compositor names no primary output.
+    const bool primary = i == 0 && !on_wayland();
+    std::printf("%d: %s, %d x %d at %d,%d, %s%s\n", i + 1, name != nullptr ? name : "(no name)",
+                bounds.w, bounds.h, bounds.x, bounds.y, rate, primary ? ", primary" : "");
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+bool read_display_choice() {
+  const char* text = std::getenv("QVX_DISPLAY");
+  if (text == nullptr) return true;
+  if (std::strcmp(text, "list") == 0) {
+    listing = true;
+    return true;
+  }
+  char* end = nullptr;
+  errno = 0;
+  const long number = std::strtol(text, &end, 10);
+  if (*text != '\0' && *end == '\0' && errno == 0 && number >= 0) {
+    chosen = number;
+    // 0 names no display: it is refused once the displays are counted.
+    if (number == 0) chosen = -1;
+    return true;
+  }
+  char line[320];
+  std::snprintf(line, sizeof line,
+                "QVX_DISPLAY is \"%.200s\": it must be a display's number, 1 for the first "
+                "(qvx-iv --list-displays lists them).",
+                text);
+  say(line);
+  return false;
+}
+
+int chosen_display() {
+  if (listing) {
+    guard_wait_end();
+    list_displays();
+    presenter_close();
+  }
+  if (chosen == 0) return 0;
+  const int count = SDL_GetNumVideoDisplays();
+  if (chosen >= 1 && chosen <= count) return static_cast<int>(chosen - 1);
+  guard_wait_end();
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "There is no display %ld: this machine has %d (qvx-iv --list-displays lists them).",
+                chosen < 0 ? 0 : chosen, count);
+  say(line);
+  return -1;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The display the show goes on: the one the user names in QVX_DISPLAY (1
+// for the first, in the order QVX_DISPLAY=list prints them), else the
+// primary one. SDL counts the displays from 0 and puts the primary first
+// where the system names one (X11 with RandR, Windows).
+
+// Reads QVX_DISPLAY before SDL's video starts. False, with one line on
+// standard error, when it is neither a number nor "list".
+bool read_display_choice();
+
+// Once SDL's video has started: SDL's index of the chosen display. For a
+// display that does not exist, one line saying so and how many there are,
+// and -1. With QVX_DISPLAY=list, prints a line for each display on standard
+// output and ends the process with status 0, as a close request does.
+int chosen_display();

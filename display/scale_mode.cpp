@@ -1,0 +1,36 @@
+#include "display/scale_mode.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+bool parse_scale_mode(const char* text, ScaleMode* mode) {
+  if (std::strcmp(text, "sharp") == 0)
+    *mode = ScaleMode::sharp;
+  else if (std::strcmp(text, "integer") == 0)
+    *mode = ScaleMode::integer;
+  else if (std::strcmp(text, "nearest") == 0)
+    *mode = ScaleMode::nearest;
+  else
+    return false;
+  return true;
+}
+
+bool scale_mode_from_environment(ScaleMode* mode) {
+  *mode = ScaleMode::sharp;
+  const char* text = std::getenv("QVX_SCALE");
+  if (text == nullptr || parse_scale_mode(text, mode)) return true;
+  std::fprintf(stderr, "QVX_SCALE is \"%s\": it must be sharp, integer or nearest.\n", text);
+  std::fflush(stderr);
+  return false;
+}
+
+Place place_for_mode(ScaleMode mode, int32_t output_width, int32_t output_height,
+                     int32_t frame_width, int32_t frame_height, const Place& fill) {
+  if (mode != ScaleMode::integer) return fill;
+  const int32_t factor =
+      std::max(1, std::min(output_width / frame_width, output_height / frame_height));
+  const int32_t width = factor * frame_width, height = factor * frame_height;
+  return Place{(output_width - width) / 2, (output_height - height) / 2, width, height};
+}

@@ -1,0 +1,28 @@
+#pragma once
+// How the picture fills an area that is not the frame's own size: the user's
+// choice (QVX_SCALE), and the place the picture takes in that area.
+#include <cstdint>
+
+enum class ScaleMode {
+  sharp,    // as large as fits; each pixel's inside kept, the boundaries blended by area
+  integer,  // the largest whole factor that fits (at least 1): exact nearest neighbour
+  nearest,  // as large as fits, each pixel the frame pixel under its centre
+};
+
+// The mode named by `text` (sharp, integer or nearest); false for any other.
+bool parse_scale_mode(const char* text, ScaleMode* mode);
+
+// The mode that QVX_SCALE names, sharp where it is unset. For another value,
+// one line on standard error naming the three, and false.
+bool scale_mode_from_environment(ScaleMode* mode);
+
+// A rectangle inside an output area.
+struct Place {
+  int32_t x, y, width, height;
+};
+
+// Where a frame_width x frame_height picture goes in an output area: in
+// integer mode at the largest whole factor that fits (at least 1), centred;
+// otherwise `fill` (the presenter's own place for the area).
+Place place_for_mode(ScaleMode mode, int32_t output_width, int32_t output_height,
+                     int32_t frame_width, int32_t frame_height, const Place& fill);

@@ -1,0 +1,38 @@
+#pragma once
+// The "sharp" scaling of the Frame onto an area of another size: target
+// pixel (X, Y) of a W x H area covers the frame's area
+// [X * w / W, (X + 1) * w / W) x [Y * h / H, (Y + 1) * h / H) of a w x h
+// frame, and takes, channel by channel, the area-weighted mean of the frame
+// pixels it covers, rounded to the nearest (halves up). A pixel that lies
+// inside one frame pixel takes it whole, so at whole factors this is nearest
+// neighbour exactly; only the pixels on a boundary between frame pixels are
+// blended.
+//
+// Kept from one call to the next (file-level caches): the weights of each
+// axis for the sizes last used, and a row of sums and of blended pixels.
+#include <cstdint>
+
+#include "display/nearest_scale.h"
+#include "display/row_converters.h"
+
+// The frame pixel `from` of `from_size` pixels spread over `to_size` and the
+// share of target pixel `to` that it covers, in 1/from_size of the target
+// pixel: the shares of one target pixel add up to from_size.
+struct AreaShare {
+  int32_t from;
+  int32_t share;
+};
+
+// The frame pixels that target pixel `to` covers, with their shares, into
+// `shares` (room for from_size / to_size + 2); returns how many.
+int32_t area_shares(int32_t to, int32_t from_size, int32_t to_size, AreaShare* shares);
+
+// As scale_frame (display/nearest_scale.h), by area: the width x height frame
+// onto the whole of `to`, only the pixels inside `part` written, in the
+// format of `converter` with bytes_per_pixel bytes a pixel. `shown`, where
+// not nullptr, is the frame as it was last scaled onto the same part of the
+// same target: the target rows whose frame rows all equal it there are left
+// as they are, and it is brought up to date.
+WrittenBands sharp_scale_frame(const uint32_t* frame, int32_t width, int32_t height,
+                               RowConverter converter, int32_t bytes_per_pixel,
+                               const PixelArea& to, const AreaPart& part, uint32_t* shown);

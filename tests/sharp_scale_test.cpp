@@ -1,0 +1,130 @@
+// The sharp scaling against a brute-force model of its formula: a target
+// pixel of a W x H area over a w x h frame is cut into w x h equal cells,
+// each inside one frame pixel; the mean of the cells' frame pixels, rounded
+// halves up, is the pixel. Broken factors up and down, whole factors (where
+// it is nearest neighbour exactly), a part of the target, another pixel
+// format, and the redraw of only what changed.
+#include "display/sharp_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "display/nearest_scale.h"
+
+namespace {
+
+uint32_t pixel_of(int32_t i) { return (0x9E3779B9u * static_cast<uint32_t>(i + 1)) & 0xFFFFFF; }
+
+std::vector<uint32_t> numbered_frame(int32_t w, int32_t h, int32_t seed = 0) {
+  std::vector<uint32_t> frame(static_cast<size_t>(w * h));
+  for (int32_t i = 0; i < w * h; ++i) frame[static_cast<size_t>(i)] = pixel_of(i + seed);
+  return frame;
+}
+
+uint32_t model_pixel(const std::vector<uint32_t>& frame, int32_t w, int32_t h, int32_t to_w,
+                     int32_t to_h, int32_t x, int32_t y) {
+  uint64_t sums[3] = {0, 0, 0};
+  for (int32_t j = 0; j < h; ++j)
+    for (int32_t i = 0; i < w; ++i) {
+      const int32_t s = (x * w + i) / to_w, t = (y * h + j) / to_h;
+      const uint32_t p = frame[static_cast<size_t>(t * w + s)];
+      for (int c = 0; c < 3; ++c) sums[c] += (p >> (16 - 8 * c)) & 0xFF;
+    }
+  const uint64_t cells = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+  uint32_t out = 0;
+  for (int c = 0; c < 3; ++c)
+    out |= static_cast<uint32_t>((2 * sums[c] + cells) / (2 * cells)) << (16 - 8 * c);
+  return out;
+}
+
+std::vector<uint32_t> scaled(const std::vector<uint32_t>& frame, int32_t w, int32_t h,
+                             int32_t to_w, int32_t to_h, AreaPart part, uint32_t fill) {
+  std::vector<uint32_t> target(static_cast<size_t>(to_w * to_h), fill);
+  const PixelArea area{reinterpret_cast<uint8_t*>(target.data()), to_w, to_h, to_w * 4};
+  sharp_scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, area, part, nullptr);
+  return target;
+}
+
+struct Case {
+  int32_t from_w, from_h, to_w, to_h;
+};
+
+TEST(SharpScale, EveryPixelIsTheAreaWeightedMeanRoundedHalvesUp) {
+  const Case cases[] = {
+      {10, 5, 16, 8},    // 1.6 times
+      {8, 4, 18, 9},     // 2.25 times, as 640 x 480 on 1920 x 1080
+      {64, 48, 144, 108},
+      {7, 5, 21, 15},    // 3 times
+      {10, 8, 6, 5},     // smaller
+      {9, 7, 23, 11},    // a different broken factor on each side
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from_w << "x" << c.from_h << " to " << c.to_w << "x"
+                                    << c.to_h);
+    const std::vector<uint32_t> frame = numbered_frame(c.from_w, c.from_h);
+    const std::vector<uint32_t> target =
+        scaled(frame, c.from_w, c.from_h, c.to_w, c.to_h, {0, 0, c.to_w, c.to_h}, 0);
+    for (int32_t y = 0; y < c.to_h; ++y)
+      for (int32_t x = 0; x < c.to_w; ++x)
+        ASSERT_EQ(target[static_cast<size_t>(y * c.to_w + x)] & 0xFFFFFF,
+                  model_pixel(frame, c.from_w, c.from_h, c.to_w, c.to_h, x, y))
+            << "at " << x << "," << y;
+  }
+}
+
+TEST(SharpScale, AtWholeFactorsIsNearestNeighbourExactly) {
+  const std::vector<uint32_t> frame = numbered_frame(7, 5);
+  const std::vector<uint32_t> target = scaled(frame, 7, 5, 21, 15, {0, 0, 21, 15}, 0);
+  for (int32_t y = 0; y < 15; ++y)
+    for (int32_t x = 0; x < 21; ++x)
+      ASSERT_EQ(target[static_cast<size_t>(y * 21 + x)] & 0xFFFFFF,
+                frame[static_cast<size_t>(nearest_source(y, 5, 15) * 7 + nearest_source(x, 7, 21))]);
+}
+
+TEST(SharpScale, WritesThePartAloneAsTheWholeHasIt) {
+  const std::vector<uint32_t> frame = numbered_frame(8, 6);
+  const std::vector<uint32_t> whole = scaled(frame, 8, 6, 18, 13, {0, 0, 18, 13}, 0);
+  const AreaPart part{3, 2, 11, 7};
+  const std::vector<uint32_t> some = scaled(frame, 8, 6, 18, 13, part, 0xABCDEF);
+  for (int32_t y = 0; y < 13; ++y)
+    for (int32_t x = 0; x < 18; ++x) {
+      const bool inside =
+          x >= part.x && x < part.x + part.width && y >= part.y && y < part.y + part.height;
+      ASSERT_EQ(some[static_cast<size_t>(y * 18 + x)],
+                inside ? whole[static_cast<size_t>(y * 18 + x)] : 0xABCDEFu)
+          << "at " << x << "," << y;
+    }
+}
+
+TEST(SharpScale, ConvertsIntoTheTargetFormat) {
+  const std::vector<uint32_t> frame = numbered_frame(8, 6);
+  const std::vector<uint32_t> wide = scaled(frame, 8, 6, 18, 13, {0, 0, 18, 13}, 0);
+  std::vector<uint8_t> target(static_cast<size_t>(18 * 13 * 2), 0);
+  sharp_scale_frame(frame.data(), 8, 6, convert_row_rgb565, 2,
+                    PixelArea{target.data(), 18, 13, 36}, {0, 0, 18, 13}, nullptr);
+  std::vector<uint8_t> expected(target.size());
+  convert_frame(convert_row_rgb565, wide.data(), 18, 13, expected.data(), 36);
+  EXPECT_EQ(target, expected);
+}
+
+// Only the target rows over a changed frame row are written again, and the
+// picture is then as a whole redraw makes it.
+TEST(SharpScale, RedrawsOnlyTheRowsOverWhatChanged) {
+  std::vector<uint32_t> frame = numbered_frame(8, 6);
+  std::vector<uint32_t> shown = frame;
+  std::vector<uint32_t> target = scaled(frame, 8, 6, 18, 13, {0, 0, 18, 13}, 0);
+  frame[static_cast<size_t>(3 * 8 + 5)] ^= 0x102030;
+  const PixelArea area{reinterpret_cast<uint8_t*>(target.data()), 18, 13, 18 * 4};
+  const WrittenBands written = sharp_scale_frame(frame.data(), 8, 6, convert_row_xrgb32, 4, area,
+                                                 {0, 0, 18, 13}, shown.data());
+  EXPECT_EQ(shown, frame);
+  ASSERT_EQ(written.count, 1);
+  // Frame row 3 covers [3, 4) of 6: target rows 6 (which also covers row 2)
+  // to 8 (which also covers row 4) of 13.
+  EXPECT_EQ(written.bands[0].y, 6);
+  EXPECT_EQ(written.bands[0].height, 3);
+  EXPECT_EQ(target, scaled(frame, 8, 6, 18, 13, {0, 0, 18, 13}, 0));
+}
+
+}  // namespace
