@@ -31,7 +31,7 @@ heading() { printf '\n\n%s\n%s\n\n' "$1" "$(sed 's/./-/g' <<<"$1")"; }
 describe() {
   case $1 in
     "qvx-iv_${version}_amd64.deb")
-      echo "The Debian package (Debian 12 and later, amd64): the intro, the"
+      echo "The Debian package (Debian 12, amd64): the intro, the"
       echo "qvx-iv launcher, the capture command, menu entries, icons and"
       echo "manual pages. For a package repository or a direct download." ;;
     "$name-windows-x64.zip")
@@ -111,7 +111,7 @@ done
 
 heading "Running it"
 cat <<LINUX
-Linux (Debian 12 and later, amd64):
+Debian 12 (amd64):
 
     sudo apt-get install ./qvx-iv_${version}_amd64.deb
     qvx-iv                  # in a window
