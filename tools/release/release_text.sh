@@ -64,7 +64,10 @@ describe() {
       echo "The 1200 x 630 picture that social sites and chats show for a link"
       echo "to the page (the site's own)." ;;
     "$name.txt") echo "This text." ;;
-    SHA256SUMS) echo "The SHA-256 checksum of every other file: sha256sum -c SHA256SUMS" ;;
+    SHA256SUMS)
+      echo "The SHA-256 checksum of every other file. To check the files"
+      echo "downloaded, in their folder:"
+      echo "sha256sum -c --ignore-missing SHA256SUMS" ;;
     *) echo "release_text.sh: no description for $1" >&2; exit 2 ;;
   esac
 }
