@@ -6,9 +6,15 @@
 # With QVX_GUIDE_CRLF set, the plain paragraphs' lines end in CRLF:
 # configure_file's NEWLINE_STYLE converts the template's own line ends, not
 # those of what it pastes in.
-set(qvx_guide_file ${PROJECT_SOURCE_DIR}/packaging/users_guide.txt)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${qvx_guide_file})
-file(READ ${qvx_guide_file} qvx_guide_rest)
+# QVX_GUIDE_TEXT names another text (the test's).
+if(NOT DEFINED QVX_GUIDE_TEXT)
+  set(QVX_GUIDE_TEXT ${PROJECT_SOURCE_DIR}/packaging/users_guide.txt)
+endif()
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  # Configured again when the text changes.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QVX_GUIDE_TEXT})
+endif()
+file(READ ${QVX_GUIDE_TEXT} qvx_guide_rest)
 # What comes before the first paragraph is the file's own note.
 string(FIND "${qvx_guide_rest}" "\n== " qvx_guide_at)
 string(SUBSTRING "${qvx_guide_rest}" ${qvx_guide_at} -1 qvx_guide_rest)
