@@ -17,3 +17,10 @@ add_test(NAME release_packing
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/release_packing.sh ${CMAKE_SOURCE_DIR}
                  $<TARGET_FILE:intro-capture>)
 set_tests_properties(release_packing PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+# The users' guides from one text: the man page, and the zip's and the
+# tarballs' readmes as their cross builds configure them.
+add_test(NAME packaging_users_guide
+         COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/users_guide -P
+                 ${CMAKE_CURRENT_SOURCE_DIR}/packaging/users_guide.cmake)
+set_tests_properties(packaging_users_guide PROPERTIES TIMEOUT 60)

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Packs files into a zip, or a .tar.gz, that is the same bytes from the
-same files: the entries in the order given, every one with one time
+same files: a zip's entries in byte order of their names (a listing then
+reads as a sorted folder, whatever order the build names them in), a
+tarball's in the order given, every one with one time
 (SOURCE_DATE_EPOCH when it is set, else the project's fixed date) and the same
 attributes, compressed.
   make_zip.py ZIP NAME=FILE...      (FILE stored as NAME)
@@ -28,7 +30,7 @@ def main():
         os.replace(partial, target)
         return
     with zipfile.ZipFile(partial, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
-        for name, path in pairs:
+        for name, path in sorted(pairs):
             entry = zipfile.ZipInfo(name, stamp)
             entry.compress_type = zipfile.ZIP_DEFLATED
             entry.create_system = 0  # as Windows' own zips: no Unix permissions

@@ -31,7 +31,7 @@ heading() { printf '\n\n%s\n%s\n\n' "$1" "$(sed 's/./-/g' <<<"$1")"; }
 describe() {
   case $1 in
     "qvx-iv_${version}_amd64.deb")
-      echo "The Debian package (Debian 12 and later, amd64): the intro, the"
+      echo "The Debian package (Debian 12, amd64): the intro, the"
       echo "qvx-iv launcher, the capture command, menu entries, icons and"
       echo "manual pages. For a package repository or a direct download." ;;
     "$name-windows-x64.zip")
@@ -64,7 +64,10 @@ describe() {
       echo "The 1200 x 630 picture that social sites and chats show for a link"
       echo "to the page (the site's own)." ;;
     "$name.txt") echo "This text." ;;
-    SHA256SUMS) echo "The SHA-256 checksum of every other file: sha256sum -c SHA256SUMS" ;;
+    SHA256SUMS)
+      echo "The SHA-256 checksum of every other file. To check the files"
+      echo "downloaded, in their folder:"
+      echo "sha256sum -c --ignore-missing SHA256SUMS" ;;
     *) echo "release_text.sh: no description for $1" >&2; exit 2 ;;
   esac
 }
@@ -111,7 +114,7 @@ done
 
 heading "Running it"
 cat <<LINUX
-Linux (Debian 12 and later, amd64):
+Debian 12 (amd64):
 
     sudo apt-get install ./qvx-iv_${version}_amd64.deb
     qvx-iv                  # in a window

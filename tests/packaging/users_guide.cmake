@@ -1,0 +1,87 @@
+# The users' guides from one text (packaging/users_guide.cmake), without a
+# cross build: the zip's and the tarballs' readmes and the man page
+# configured as their builds configure them, each holding every shared
+# paragraph and nothing left unfilled; the zip's readme CRLF throughout; and
+# the roff lines of a text that tries what roff would take as its own.
+#   cmake -DSOURCE=DIR -DWORK=DIR -P users_guide.cmake
+set(PROJECT_SOURCE_DIR ${SOURCE})
+set(PROJECT_VERSION 9.8.7)
+set(QVX_LINUX_ARCH x86_64)
+set(QVX_FULL_DATA_DIR /usr/share/qvx-iv)
+set(QVX_FULL_PROGRAM_DIR /usr/libexec/qvx-iv)
+file(REMOVE_RECURSE ${WORK})
+set(failures "")
+function(fail what)
+  set(failures "${failures}${what}\n" PARENT_SCOPE)
+endfunction()
+
+include(${SOURCE}/packaging/users_guide.cmake)
+configure_file(${SOURCE}/linux/README.txt.in ${WORK}/linux.txt @ONLY)
+configure_file(${SOURCE}/packaging/qvx-iv.6.in ${WORK}/qvx-iv.6 @ONLY)
+set(QVX_GUIDE_CRLF ON)
+include(${SOURCE}/packaging/users_guide.cmake)
+configure_file(${SOURCE}/windows/README.txt.in ${WORK}/windows.txt @ONLY NEWLINE_STYLE CRLF)
+unset(QVX_GUIDE_CRLF)
+include(${SOURCE}/packaging/users_guide.cmake)
+
+file(READ ${WORK}/linux.txt linux)
+file(READ ${WORK}/windows.txt windows)
+file(READ ${WORK}/qvx-iv.6 man)
+foreach(name linux windows man)
+  if("${${name}}" MATCHES "@[A-Z_]+@")
+    fail("${name}: ${CMAKE_MATCH_0} is not filled in")
+  endif()
+endforeach()
+# In hex, since file(READ) gives text without its CRs; the readme is ASCII,
+# so neither pair can match across two bytes.
+file(READ ${WORK}/windows.txt windows_hex HEX)
+string(REGEX MATCHALL "0d0a" crlf "${windows_hex}")
+string(REGEX MATCHALL "0a" lf "${windows_hex}")
+list(LENGTH crlf crlf_count)
+list(LENGTH lf lf_count)
+if(lf_count EQUAL 0 OR NOT crlf_count EQUAL lf_count)
+  fail("windows: ${lf_count} lines, ${crlf_count} of them ending in CRLF")
+endif()
+
+# Each place a paragraph is pasted: the readmes' keys and menu as they are,
+# their messages after four spaces, the man page's in roff.
+foreach(paragraph KEYS MENU DATA_MESSAGE SOUND_MESSAGE DATA_CAUSE SOUND_CAUSE)
+  set(plain "${QVX_GUIDE_${paragraph}}")
+  if(paragraph MATCHES "_CAUSE$")
+    set(plain "${QVX_GUIDE_${paragraph}_INDENTED}")
+  endif()
+  if(plain STREQUAL "")
+    fail("users_guide.txt has no ${paragraph}")
+  endif()
+  string(FIND "${linux}" "${plain}" at)
+  if(at EQUAL -1)
+    fail("linux: no ${paragraph}")
+  endif()
+  string(FIND "${windows}" "${plain}" at)
+  if(at EQUAL -1)
+    fail("windows: no ${paragraph}")
+  endif()
+  string(FIND "${man}" "${QVX_GUIDE_${paragraph}_ROFF}" at)
+  if(at EQUAL -1)
+    fail("man: no ${paragraph}")
+  endif()
+endforeach()
+
+# roff: what starts a line with a control character, backslashes and hyphens.
+file(WRITE ${WORK}/guide.txt "note\n== A\n.SH not a section\n'not a request\nback\\slash; a-hyphen\n== B\nlast\n")
+set(QVX_GUIDE_TEXT ${WORK}/guide.txt)
+include(${SOURCE}/packaging/users_guide.cmake)
+set(expected "\\&.SH not a section\n\\&'not a request\nback\\eslash; a\\-hyphen")
+if(NOT QVX_GUIDE_A_ROFF STREQUAL expected)
+  fail("roff of A:\n${QVX_GUIDE_A_ROFF}\ninstead of\n${expected}")
+endif()
+if(NOT QVX_GUIDE_A STREQUAL ".SH not a section\n'not a request\nback\\slash; a-hyphen")
+  fail("A as written: ${QVX_GUIDE_A}")
+endif()
+if(NOT QVX_GUIDE_B STREQUAL "last" OR NOT QVX_GUIDE_B_INDENTED STREQUAL "    last")
+  fail("B: '${QVX_GUIDE_B}', indented '${QVX_GUIDE_B_INDENTED}'")
+endif()
+
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
