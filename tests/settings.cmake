@@ -1,0 +1,5 @@
+# The choices kept for the next show: the settings file's reading and
+# writing, and the programs started with each kind of file (settings.sh).
+add_executable(settings_test settings_test.cpp)
+target_link_libraries(settings_test PRIVATE qvx_settings GTest::gtest_main)
+gtest_discover_tests(settings_test)
