@@ -133,7 +133,7 @@ def common(a, i, b, j, most):
             hi = mid - 1
     return 4 * lo
 
-i = j = gaps = 0
+i = j = gaps = silent = 0
 while i < length:
     n = common(live, i, capture, j, length - i)
     i, j = i + n, j + n
@@ -150,9 +150,10 @@ while i < length:
     if found < 0 or found > j + (gap - i):
         sys.exit("after a silence %.4f s into the music the sound is not the capture's" % (i / 176400))
     gaps += 1
+    silent += (gap - i) - (found - j)
     i, j = gap, found
-print("the first %d s of music equal the capture's WAV (%d gaps of silence passed over)"
-      % (length // 176400, gaps))
+print("the first %d s of music equal the capture's WAV (%d gaps of silence, %.1f ms in all, "
+      "passed over)" % (length // 176400, gaps, silent / 176.4))
 PYTHON
   win_fail "what the chosen output played is not the capture's sound"
 
