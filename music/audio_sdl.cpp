@@ -26,8 +26,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -235,14 +235,13 @@ int audio_list_outputs() {
     std::fprintf(stderr, "Can't initialize device: %s\n", SDL_GetError());
     return 1;
   }
-  std::string fallback;
-  const char* fallback_name = nullptr;
+  // Empty where SDL cannot tell (before 2.24, or a driver without names).
+  std::string default_output;
 #if SDL_VERSION_ATLEAST(2, 24, 0)
   char* default_name = nullptr;
   SDL_AudioSpec spec;
   if (SDL_GetDefaultAudioInfo(&default_name, &spec, 0) == 0 && default_name != nullptr) {
-    fallback = default_name;
-    fallback_name = fallback.c_str();
+    default_output = default_name;
     SDL_free(default_name);
   }
 #endif
@@ -250,7 +249,7 @@ int audio_list_outputs() {
   for (int i = 0; i < count; ++i) {
     const char* name = SDL_GetAudioDeviceName(i, 0);
     if (name == nullptr) continue;
-    const bool is_default = fallback_name != nullptr && fallback == name;
+    const bool is_default = !default_output.empty() && default_output == name;
     std::printf("%s%s\n", name, is_default ? "  (default)" : "");
   }
   std::fflush(stdout);
