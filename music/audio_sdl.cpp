@@ -239,8 +239,8 @@ int audio_list_outputs() {
   std::string default_output;
 #if SDL_VERSION_ATLEAST(2, 24, 0)
   char* default_name = nullptr;
-  SDL_AudioSpec spec;
-  if (SDL_GetDefaultAudioInfo(&default_name, &spec, 0) == 0 && default_name != nullptr) {
+  SDL_AudioSpec format;
+  if (SDL_GetDefaultAudioInfo(&default_name, &format, 0) == 0 && default_name != nullptr) {
     default_output = default_name;
     SDL_free(default_name);
   }
