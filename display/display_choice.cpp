@@ -15,6 +15,8 @@ namespace {
 
 bool listing = false;
 long chosen = 0;  // 1 for the first; 0 for the primary
+long saved = 0;   // the settings file's display; 0 for none
+bool chosen_saved = false;
 
 void say(const char* line) {
   std::fprintf(stderr, "%s\n", line);
@@ -43,9 +45,17 @@ void list_displays() {
 
 }  // namespace
 
+void offer_saved_display(long number) {
+  saved = number;
+}
+
 bool read_display_choice() {
   const char* text = std::getenv("QVX_DISPLAY");
-  if (text == nullptr) return true;
+  if (text == nullptr) {
+    chosen = saved;
+    chosen_saved = saved > 0;
+    return true;
+  }
   if (std::strcmp(text, "list") == 0) {
     listing = true;
     return true;
@@ -77,6 +87,12 @@ int chosen_display() {
   if (chosen == 0) return 0;
   const int count = SDL_GetNumVideoDisplays();
   if (chosen >= 1 && chosen <= count) return static_cast<int>(chosen - 1);
+  if (chosen_saved) {
+    std::fprintf(stderr, "The saved display %ld is not there: this machine has %d; the show goes on the "
+                 "primary one.\n", saved, count);
+    std::fflush(stderr);
+    return 0;
+  }
   guard_wait_end();
   char line[200];
   std::snprintf(line, sizeof line,

@@ -4,6 +4,12 @@
 // primary one. SDL counts the displays from 0 and puts the primary first
 // where the system names one (X11 with RandR, Windows).
 
+// A display kept in the settings file, taken where QVX_DISPLAY is not set:
+// one that is gone since (the projector unplugged) gives way to the primary
+// display with one line saying so, for a party show goes on. Call it before
+// read_display_choice; `number` counts from 1.
+void offer_saved_display(long number);
+
 // Reads QVX_DISPLAY before SDL's video starts. False, with one line on
 // standard error, when it is neither a number nor "list".
 bool read_display_choice();

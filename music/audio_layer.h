@@ -1,7 +1,8 @@
 #pragma once
 // Our audio layer: exactly the operations the music control needs. Two
-// builds implement it: audio_sdl.cpp plays through the default output device,
-// audio_offline.cpp renders for the capture program with no device at all.
+// builds implement it: audio_sdl.cpp plays through the chosen output device
+// or the default, audio_offline.cpp renders for the capture program with no
+// device at all.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,4 +1,8 @@
-// The audio layer on SDL's default output device. The sound is rendered in
+// The audio layer on SDL's output: the one named by QVX_AUDIO_DEVICE (as
+// `intro-windowed --list-sound` lists them; "none" for silence), else the
+// system's default. A named output that is not there (its cable pulled since
+// it was chosen) does not stop a party show: it plays on the default and says
+// so in one line. The sound is rendered in
 // the capture's blocks: 735 sample frames (1/60 s) for each shown frame,
 // rendered by the show's thread when the presenter shows the frame
 // (audio_sdl_frame), after that frame's changes to the music, into a queue
@@ -22,8 +26,10 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "music/audio_layer.h"
@@ -48,6 +54,7 @@ constexpr int32_t most_margin_blocks = 4;
 constexpr int32_t queue_frames = queue_blocks * block_frames + 4 * buffer_frames;
 
 SDL_AudioDeviceID device = 0;  // 0: no device open
+std::string output_name;       // the output chosen by name; empty: the default
 bool audio_started = false;    // SDL's audio subsystem is initialised
 std::mutex player_mutex;       // guards the player and the queue
 
@@ -101,16 +108,23 @@ void SDLCALL fill_output(void*, Uint8* stream, int length) {
   std::memset(stream + 4 * frames, 0, static_cast<size_t>(length - 4 * frames));
 }
 
-// Starts SDL's audio and opens the default output, paused; 0 on failure.
-SDL_AudioDeviceID open_output() {
+// Starts SDL's audio subsystem; false on failure.
+bool start_audio() {
   // On its own, so that a failing audio driver cannot take the video with it.
   if (!audio_started) {
     // SDL's own signal handlers would turn Ctrl-C into a quit event that no
     // one reads before the show's first frame: the presenter takes signals.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     audio_started = true;
   }
+  return true;
+}
+
+// Starts SDL's audio and opens the output `name` (nullptr: the default),
+// paused; 0 on failure.
+SDL_AudioDeviceID open_output(const char* name) {
+  if (!start_audio()) return 0;
   SDL_AudioSpec wanted{};
   wanted.freq = output_rate;
   wanted.format = AUDIO_S16SYS;
@@ -118,7 +132,16 @@ SDL_AudioDeviceID open_output() {
   wanted.samples = buffer_frames;
   wanted.callback = fill_output;
   // No changes allowed: SDL converts to whatever the device really takes.
-  return SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  return SDL_OpenAudioDevice(name, 0, &wanted, nullptr, 0);
+}
+
+// The chosen output, else the default.
+SDL_AudioDeviceID open_chosen_output() {
+  if (!output_name.empty()) {
+    const SDL_AudioDeviceID named = open_output(output_name.c_str());
+    if (named != 0) return named;
+  }
+  return open_output(nullptr);
 }
 
 // Closes the output and SDL's audio.
@@ -156,7 +179,7 @@ void watch_output() {
     }
     if (now < next_try) continue;
     next_try = now + reopen_interval_ms;
-    const SDL_AudioDeviceID reopened = open_output();
+    const SDL_AudioDeviceID reopened = open_chosen_output();
     if (reopened == 0) continue;
     skip_music(SDL_GetTicks64() - silent_since);
     device = reopened;
@@ -188,8 +211,50 @@ bool audio_version_matches() {
 }
 
 bool audio_open_device() {
-  device = open_output();
+  const char* chosen = SDL_getenv("QVX_AUDIO_DEVICE");
+  output_name = chosen != nullptr ? chosen : "";
+  // Silence as --no-sound has it: SDL's driver that plays nothing, so that
+  // the show keeps its pace and its music's course.
+  if (output_name == "none") {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    output_name.clear();
+  }
+  if (!output_name.empty()) {
+    device = open_output(output_name.c_str());
+    if (device != 0) return true;
+    std::fprintf(stderr, "The sound output \"%s\" is not there; the show plays on the default output.\n",
+                 output_name.c_str());
+    std::fflush(stderr);
+  }
+  device = open_output(nullptr);
   return device != 0;
+}
+
+int audio_list_outputs() {
+  if (!start_audio()) {
+    std::fprintf(stderr, "Can't initialize device: %s\n", SDL_GetError());
+    return 1;
+  }
+  // Empty where SDL cannot tell (before 2.24, or a driver without names).
+  std::string default_output;
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+  char* default_name = nullptr;
+  SDL_AudioSpec format;
+  if (SDL_GetDefaultAudioInfo(&default_name, &format, 0) == 0 && default_name != nullptr) {
+    default_output = default_name;
+    SDL_free(default_name);
+  }
+#endif
+  const int count = SDL_GetNumAudioDevices(0);
+  for (int i = 0; i < count; ++i) {
+    const char* name = SDL_GetAudioDeviceName(i, 0);
+    if (name == nullptr) continue;
+    const bool is_default = !default_output.empty() && default_output == name;
+    std::printf("%s%s\n", name, is_default ? "  (default)" : "");
+  }
+  std::fflush(stdout);
+  close_output();
+  return 0;
 }
 
 bool audio_load_module(const uint8_t* data, size_t size) {

@@ -7,3 +7,8 @@
 // the capture renders it. Called by the presenter before it pumps the
 // frame's events, as the capture does.
 void audio_sdl_frame();
+
+// Prints the sound outputs the program can play on, one a line, with the
+// system's default marked "  (default)" where SDL can tell which it is (from
+// SDL 2.24); the status for the process: 0, or 1 when audio cannot start.
+int audio_list_outputs();

@@ -89,3 +89,12 @@ if(TARGET intro-windowed)
     set_tests_properties(music_live_equals_capture PROPERTIES ENVIRONMENT QVX_LIVE_MUSIC_SECONDS=10)
   endif()
 endif()
+
+# The output chosen by name: two null sinks of a real sound server.
+if(TARGET intro-windowed)
+  add_test(NAME music_chosen_output
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/music_chosen_output.sh
+                   $<TARGET_FILE:intro-windowed> $<TARGET_FILE:music-test-data>
+                   $<TARGET_FILE:intro-capture>)
+  set_tests_properties(music_chosen_output PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
+endif()

@@ -15,7 +15,10 @@ cmake --install "$build" --prefix "$prefix" >"$WIN_TMP/install.log" 2>&1 ||
 launcher=$prefix/$bindir/qvx-iv
 programs=$prefix/$libexecdir/qvx-iv
 data_dir=$prefix/$datadir/qvx-iv
-usage_line="usage: qvx-iv [--fullscreen] [--no-sound] [--scale MODE] [--display N]"
+usage_line="usage: qvx-iv [--fullscreen] [--window] [--scale MODE] [--display N]"
+# The choices saved in the test's own folder, none to begin with.
+export XDG_CONFIG_HOME=$WIN_TMP/config
+settings=$XDG_CONFIG_HOME/qvx-iv/settings.conf
 # The desktop entry's StartupWMClass, its escaped leading space read back.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$prefix/$datadir/applications/party.qvx.Invitation.desktop" |
   sed 's/^\\s/ /')
@@ -50,7 +53,30 @@ extra|2|-|qvx-iv: unexpected argument 'extra'
 --fullscreen --scale nearest --help|0|$usage_line|-
 --display|2|-|qvx-iv: option '--display' needs a number
 --no-sound --display second|1|-|QVX_DISPLAY is "second": it must be a display's number, 1 for the first (qvx-iv --list-displays lists them).
+--sound|2|-|qvx-iv: --sound needs the name of an output
+--sound=|2|-|qvx-iv: unknown option '--sound='
+--save|2|-|qvx-iv: --save needs a choice to save
+--no-sound --save --sound|2|-|qvx-iv: --sound needs the name of an output
 TABLE
+[ ! -e "$settings" ] || win_fail "a refused --save wrote $settings"
+
+# --list-sound: the outputs of SDL's driver, here the dummy's one.
+(cd / && SDL_AUDIODRIVER=dummy "$launcher" --list-sound >"$WIN_TMP/out" 2>"$WIN_TMP/err") ||
+  win_fail "--list-sound: status $?: $(cat "$WIN_TMP/err")"
+[ "$(cat "$WIN_TMP/out")" = "System audio output device" ] || win_fail "--list-sound: $(cat "$WIN_TMP/out")"
+
+# --save writes the choices given, beside those saved before, and starts
+# nothing.
+(cd / && "$launcher" --fullscreen --save >"$WIN_TMP/out" 2>"$WIN_TMP/err") ||
+  win_fail "--fullscreen --save: $(cat "$WIN_TMP/err")"
+[ "$(cat "$WIN_TMP/out")" = "Saved in $settings" ] || win_fail "--save said $(cat "$WIN_TMP/out")"
+(cd / && "$launcher" --save --sound "Hall desk (HDMI 2)" >/dev/null 2>"$WIN_TMP/err") ||
+  win_fail "--save --sound: $(cat "$WIN_TMP/err")"
+printf '%s\n' "# QVX IV: the choices kept for the next show" "mode = fullscreen" \
+  "sound = Hall desk (HDMI 2)" | cmp -s - "$settings" || win_fail "the file saved: $(cat "$settings")"
+echo "--save: $(grep -v '^#' "$settings" | paste -sd ';')"
+# Kept aside until the windows below have been checked without it.
+mv "$settings" "$WIN_TMP/saved.conf"
 
 win_start_x 24
 server=${WIN_PIDS[-1]}
@@ -104,6 +130,20 @@ close_show
 start_show intro-fullscreen --fullscreen
 win_wait_geometry "$WIN_WINDOW" "0 0 640 480"
 close_show --fullscreen
+
+# The saved choices: full screen, and the saved output, which this machine
+# has not, so the default plays and the program says so; the options given
+# win over them.
+mv "$WIN_TMP/saved.conf" "$settings"
+start_show intro-fullscreen
+grep -qxF 'The sound output "Hall desk (HDMI 2)" is not there; the show plays on the default output.' \
+  "$WIN_TMP/launcher.err" || win_fail "the saved output: $(cat "$WIN_TMP/launcher.err")"
+close_show "(saved: full screen)"
+start_show intro-windowed --window --sound "Stage left"
+tr '\0' '\n' <"/proc/$WIN_PID/environ" | grep -qx "QVX_AUDIO_DEVICE=Stage left" ||
+  win_fail "--sound: the program's QVX_AUDIO_DEVICE is not the output given"
+close_show --window --sound "Stage left"
+rm "$settings"
 
 # A machine whose sound output cannot be opened: the program's own message
 # and status, the same through qvx-iv; with --no-sound the show runs. With

@@ -1,0 +1,84 @@
+// The desktop programs' start: the show, or what the launcher asks of them.
+// (The browser's build starts from main.cpp: it keeps no files and has one
+// output.)
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "intro/driver.h"
+#include "intro/process_end.h"
+#include "display/display_choice.h"
+#include "intro/settings.h"
+#include "music/audio_sdl.h"
+
+namespace {
+
+// What the launcher asks of the programs besides the show:
+//   --list-sound             the sound outputs, one a line
+//   --setting KEY            the saved value of KEY (empty when none)
+//   --save KEY=VALUE...      the saved choices with these changed
+int answer(int argc, char** argv) {
+  const std::string command = argv[1];
+  if (command == "--list-sound" && argc == 2) return audio_list_outputs();
+  std::string note;
+  const std::string path = settings_path();
+  Settings settings = settings_read(path, note);
+  if (command == "--setting" && argc == 3) {
+    const std::string key = argv[2];
+    const std::string* value = key == "display" ? &settings.display
+                               : key == "scale" ? &settings.scale
+                               : key == "mode"  ? &settings.mode
+                               : key == "sound" ? &settings.sound
+                                                : nullptr;
+    if (value == nullptr) {
+      std::fprintf(stderr, "Not a setting: %s\n", key.c_str());
+      return 2;
+    }
+    std::printf("%s\n", value->c_str());
+    return 0;
+  }
+  if (command == "--save" && argc > 2) {
+    for (int i = 2; i < argc; ++i) {
+      const char* equals = std::strchr(argv[i], '=');
+      if (equals == nullptr ||
+          !settings_set(settings, std::string(argv[i], equals - argv[i]), equals + 1)) {
+        std::fprintf(stderr, "Not a setting: %s\n", argv[i]);
+        return 2;
+      }
+    }
+    std::string error;
+    if (!settings_write(path, settings, error)) {
+      std::fprintf(stderr, "The settings were not saved: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("Saved in %s\n", path.c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "usage: %s [--list-sound | --setting KEY | --save KEY=VALUE...]\n", argv[0]);
+  return 2;
+}
+
+// The saved choices, where the environment has none. A file that is not
+// usable is said in one line and passed over: it never stops a show.
+void apply_saved_settings() {
+  std::string note;
+  const Settings settings = settings_read(settings_path(), note);
+  if (!note.empty()) {
+    std::fprintf(stderr, "Settings %s\n", note.c_str());
+    std::fflush(stderr);
+  }
+  settings_apply(settings);
+  // A display that is gone since must not stop the show, as the same
+  // number in QVX_DISPLAY does: the display room takes it softly.
+  if (!settings.display.empty()) offer_saved_display(std::stol(settings.display));
+}
+
+}  // namespace
+
+// intro_main returns only when the show could not start (status 1); the
+// sound output, if it was started, is stopped on the way out.
+int main(int argc, char** argv) {
+  if (argc > 1) return answer(argc, argv);
+  apply_saved_settings();
+  end_process(intro_main());
+}

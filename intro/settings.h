@@ -1,0 +1,51 @@
+#pragma once
+// The choices kept for the next show: a small text file of `key = value`
+// lines in the user's configuration folder. Plain C++, no SDL: the intro
+// programs read it at start, and the launcher writes it through them.
+//   display = N                      a display, counted from 1
+//   scale   = sharp|integer|nearest  how the picture fills it
+//   mode    = fullscreen|window      which program the launcher starts
+//   sound   = NAME|none              an output as listed, or silence
+// The environment wins over the file (QVX_DISPLAY, QVX_SCALE,
+// QVX_AUDIO_DEVICE), the file over the defaults.
+#include <string>
+#include <string_view>
+
+// Each value is empty when not chosen.
+struct Settings {
+  std::string display;
+  std::string scale;
+  std::string mode;
+  std::string sound;
+};
+
+// The file read at most: anything longer is not ours.
+constexpr size_t settings_most_bytes = 4096;
+
+// $XDG_CONFIG_HOME/qvx-iv/settings.conf, else ~/.config/qvx-iv/...; on
+// Windows %APPDATA%\qvx-iv\settings.conf. Empty when no folder is known.
+std::string settings_path();
+
+// True when `value` is one `key` may take; false for an unknown key.
+bool settings_value_valid(std::string_view key, std::string_view value);
+// Sets `key` to `value` when both are valid; false otherwise.
+bool settings_set(Settings& settings, std::string_view key, std::string_view value);
+
+// The usable lines of a file's text. What is ignored is said in `note`, one
+// line without its end (empty when nothing was ignored).
+Settings settings_parse(std::string_view text, std::string& note);
+// The file's text for `settings`, the chosen keys only.
+std::string settings_text(const Settings& settings);
+
+// Reads the file at `path`: a missing file is no choice and no note; a file
+// that cannot be read, is not text or is too long gives no choices and a note.
+Settings settings_read(const std::string& path, std::string& note);
+// Writes the whole file or nothing: a temporary file beside it, renamed over
+// it; the folder is made when missing. False, with `error` set, on failure.
+bool settings_write(const std::string& path, const Settings& settings, std::string& error);
+
+// Puts the file's scale and sound into the environment where it has none,
+// so that every part of the program reads one place. The display is not
+// among them: one that is gone since is passed over, where the same number
+// in QVX_DISPLAY is refused; the caller hands it to the display room.
+void settings_apply(const Settings& settings);

@@ -1,0 +1,168 @@
+// The settings file: what each kind of file gives, what it says, and the
+// writing, on real files in a temporary folder.
+#include "intro/settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/qvx-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    folder = name;
+    path = (folder / "qvx-iv" / "settings.conf").string();
+  }
+  void TearDown() override { fs::remove_all(folder); }
+  void put(const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  fs::path folder;
+  std::string path;
+};
+
+std::string joined(const Settings& s) { return s.display + "|" + s.scale + "|" + s.mode + "|" + s.sound; }
+
+struct Case {
+  const char* what;
+  std::string text;
+  const char* settings;  // display|scale|mode|sound
+  const char* note;      // what the note says after the path; "" for none
+};
+
+TEST_F(SettingsFile, EachFileGivesWhatIsUsableAndSaysWhatIsNot) {
+  const Case cases[] = {
+      {"all four", "display = 2\nscale = sharp\nmode = fullscreen\nsound = Hall desk (HDMI 2)\n",
+       "2|sharp|fullscreen|Hall desk (HDMI 2)", ""},
+      {"comments, blanks, tabs, CR LF, no last line end",
+       "# kept\r\n\r\n\tmode\t=\twindow \r\nscale=integer", "|integer|window|", ""},
+      {"later lines win", "sound = a\nsound = none\n", "|||none", ""},
+      {"UTF-8 name", "sound = Sortie \xc3\xa9\x63ran\n", "|||Sortie \xc3\xa9\x63ran", ""},
+      {"unknown key", "display = 1\ncolour = red\n", "1|||", "ignored line 2 (unknown key 'colour')"},
+      {"unknown values, the rest kept",
+       "scale = huge\ndisplay = 0\ndisplay = x\nmode = fullscreen\n", "||fullscreen|",
+       "ignored line 1 (not a scale value), line 2 (not a display value), line 3 (not a display value)"},
+      {"more than three lines noted", "a\nb\nc\nd\ne\nsound = x\n", "|||x",
+       "ignored line 1 (not key = value), line 2 (not key = value), line 3 (not key = value) and 2 more"},
+      {"empty values", "sound =\ndisplay=\n", "|||",
+       "ignored line 1 (not a sound value), line 2 (not a display value)"},
+      {"a display of three digits", "display = 100\n", "|||", "ignored line 1 (not a display value)"},
+      {"a sound name too long", "sound = " + std::string(256, 'x') + "\n", "|||",
+       "ignored line 1 (not a sound value)"},
+      {"not text: a NUL", std::string("display = 1\n\0\n", 14), "|||", "not text, ignored"},
+      {"not text: binary", "\x89PNG\r\n\x1a\n\x00\x00", "|||", "not text, ignored"},
+      {"not text: Latin-1", "sound = \xe9\x63ran\n", "|||", "not text, ignored"},
+      {"not text: a cut UTF-8 sequence", "sound = \xc3", "|||", "not text, ignored"},
+      {"huge", "display = 1\n" + std::string(5000, '#') + "\n", "|||", "longer than 4096 bytes, ignored"},
+      {"just at the limit", "mode = window\n" + std::string(4096 - 15, '#') + "\n", "||window|", ""},
+      {"empty", "", "|||", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(c.text);
+    std::string note;
+    const Settings got = settings_read(path, note);
+    EXPECT_EQ(joined(got), c.settings);
+    EXPECT_EQ(note, std::string(c.note).empty() ? "" : path + ": " + c.note);
+    EXPECT_EQ(note.find('\n'), std::string::npos);
+  }
+}
+
+TEST_F(SettingsFile, MissingIsNoChoiceAndUnreadableIsSaid) {
+  std::string note = "x";
+  EXPECT_EQ(joined(settings_read(path, note)), "|||");
+  EXPECT_EQ(note, "");
+  // A folder where the file should be.
+  fs::create_directories(path);
+  EXPECT_EQ(joined(settings_read(path, note)), "|||");
+  EXPECT_EQ(note, path + ": cannot be read, ignored");
+  fs::remove(path);
+  // No permission to read (root reads anything: then the file is simply read).
+  put("mode = window\n");
+  chmod(path.c_str(), 0);
+  const Settings got = settings_read(path, note);
+  if (geteuid() != 0) {
+    EXPECT_EQ(joined(got), "|||");
+    EXPECT_EQ(note, path + ": cannot be read, ignored");
+  }
+}
+
+TEST_F(SettingsFile, WrittenWholeAndReadBack) {
+  Settings settings;
+  ASSERT_TRUE(settings_set(settings, "display", "3"));
+  ASSERT_TRUE(settings_set(settings, "sound", "Hall desk (HDMI 2)"));
+  ASSERT_TRUE(settings_set(settings, "mode", "fullscreen"));
+  EXPECT_FALSE(settings_set(settings, "scale", "blurry"));
+  EXPECT_FALSE(settings_set(settings, "volume", "11"));
+  std::string error;
+  ASSERT_TRUE(settings_write(path, settings, error)) << error;  // the folder is made
+  std::string note;
+  EXPECT_EQ(joined(settings_read(path, note)), "3||fullscreen|Hall desk (HDMI 2)");
+  EXPECT_EQ(note, "");
+  // Overwritten in place; no temporary file left beside it.
+  settings.mode = "window";
+  ASSERT_TRUE(settings_write(path, settings, error)) << error;
+  EXPECT_EQ(joined(settings_read(path, note)), "3||window|Hall desk (HDMI 2)");
+  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(SettingsFile, AFailedWriteLeavesTheFileAsItWas) {
+  put("mode = window\n");
+  // The temporary file's name taken by a folder: nothing can be written.
+  fs::create_directories(path + ".new/x");
+  Settings settings;
+  settings.mode = "fullscreen";
+  std::string error;
+  EXPECT_FALSE(settings_write(path, settings, error));
+  EXPECT_EQ(error, path + ": cannot be written");
+  std::string note;
+  EXPECT_EQ(joined(settings_read(path, note)), "||window|");
+  // Nor where the folder cannot be made.
+  EXPECT_FALSE(settings_write(path + "/below/settings.conf", settings, error));
+}
+
+TEST(SettingsPath, TheConfigurationFolder) {
+  const struct {
+    const char* xdg;  // nullptr: unset
+    const char* home;
+    const char* path;
+  } cases[] = {
+      {"/x/config", "/home/a", "/x/config/qvx-iv/settings.conf"},
+      {nullptr, "/home/a", "/home/a/.config/qvx-iv/settings.conf"},
+      {"", "/home/a", "/home/a/.config/qvx-iv/settings.conf"},
+      {"relative", "/home/a", "/home/a/.config/qvx-iv/settings.conf"},
+      {nullptr, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    c.xdg ? setenv("XDG_CONFIG_HOME", c.xdg, 1) : unsetenv("XDG_CONFIG_HOME");
+    c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+    EXPECT_EQ(settings_path(), c.path) << (c.xdg ? c.xdg : "(unset)");
+  }
+}
+
+TEST(SettingsApply, TheEnvironmentWinsOverTheFile) {
+  setenv("QVX_DISPLAY", "1", 1);
+  setenv("QVX_SCALE", "", 1);
+  unsetenv("QVX_AUDIO_DEVICE");
+  Settings settings;
+  settings.display = "2";
+  settings.scale = "nearest";
+  settings.sound = "none";
+  settings_apply(settings);
+  EXPECT_STREQ(std::getenv("QVX_DISPLAY"), "1");
+  EXPECT_STREQ(std::getenv("QVX_SCALE"), "nearest");
+  EXPECT_STREQ(std::getenv("QVX_AUDIO_DEVICE"), "none");
+}
+
+}  // namespace
