@@ -218,12 +218,12 @@ struct Rounding {
   int32_t shift;
 };
 
-Rounding rounding_for(uint32_t whole) {
+Rounding rounding_for(uint32_t whole, int32_t least_shift) {
   const uint64_t divisor = 2 * static_cast<uint64_t>(whole);
   int32_t bits = 0;
   while ((uint64_t{1} << bits) <= 511 * static_cast<uint64_t>(whole)) ++bits;
   int32_t shift = bits;
-  while ((uint64_t{1} << (shift - bits)) < divisor) ++shift;
+  while ((uint64_t{1} << (shift - bits)) < divisor || shift < least_shift) ++shift;
   const uint64_t scale = ((uint64_t{1} << shift) + divisor - 1) / divisor;
   return Rounding{whole, scale, shift};
 }
@@ -233,28 +233,66 @@ Rounding rounding_for(uint32_t whole) {
 struct RowSums {
   int32_t row = -1;
   std::vector<uint32_t> red, green, blue;
+  std::vector<uint16_t> red16, green16, blue16;  // the same where they fit 16 bits
 };
+
+template <typename Lane>
+Lane* channel(std::vector<uint32_t>& wide, std::vector<uint16_t>& narrow, size_t count) {
+  if constexpr (sizeof(Lane) == 2) {
+    narrow.resize(count);
+    return narrow.data();
+  } else {
+    wide.resize(count);
+    return wide.data();
+  }
+}
 RowSums row_sums[2];
 
+template <typename Lane>
 const RowSums& sums_of_row(const uint32_t* frame, int32_t width, int32_t row, int32_t keep) {
   for (const RowSums& sums : row_sums)
     if (sums.row == row) return sums;
   RowSums& sums = row_sums[row_sums[0].row == keep ? 1 : 0];
   const size_t count = larger_columns.first.size();
-  sums.red.resize(count);
-  sums.green.resize(count);
-  sums.blue.resize(count);
+  Lane* red = channel<Lane>(sums.red, sums.red16, count);
+  Lane* green = channel<Lane>(sums.green, sums.green16, count);
+  Lane* blue = channel<Lane>(sums.blue, sums.blue16, count);
   const uint32_t* source = frame + static_cast<ptrdiff_t>(row) * width;
   for (size_t x = 0; x < count; ++x) {
     const uint32_t a = source[larger_columns.first[x]];
     const uint32_t b = source[larger_columns.next[x]];
     const uint32_t near = larger_columns.near_share[x], far = larger_columns.far_share[x];
-    sums.red[x] = near * ((a >> 16) & 0xFF) + far * ((b >> 16) & 0xFF);
-    sums.green[x] = near * ((a >> 8) & 0xFF) + far * ((b >> 8) & 0xFF);
-    sums.blue[x] = near * (a & 0xFF) + far * (b & 0xFF);
+    red[x] = static_cast<Lane>(near * ((a >> 16) & 0xFF) + far * ((b >> 16) & 0xFF));
+    green[x] = static_cast<Lane>(near * ((a >> 8) & 0xFF) + far * ((b >> 8) & 0xFF));
+    blue[x] = static_cast<Lane>(near * (a & 0xFF) + far * (b & 0xFF));
   }
   sums.row = row;
   return sums;
+}
+
+// The same in 16-bit lanes, eight pixels a step with SSE2, where every sum,
+// the rounded sums and the scale fit 16 bits (the whole up to 128): the
+// rounding takes the high half of the product, then the rest of the shift.
+void blend_larger_row_16(const RowSums& upper, uint16_t upper_share, const RowSums& lower,
+                         uint16_t lower_share, const Rounding& rounding, size_t count) {
+  const uint16_t* red_a = upper.red16.data();
+  const uint16_t* green_a = upper.green16.data();
+  const uint16_t* blue_a = upper.blue16.data();
+  const uint16_t* red_b = lower.red16.data();
+  const uint16_t* green_b = lower.green16.data();
+  const uint16_t* blue_b = lower.blue16.data();
+  uint32_t* out = blended_row.data();
+  const uint16_t scale = static_cast<uint16_t>(rounding.scale);
+  const int32_t shift = rounding.shift - 16;
+  const uint16_t whole = static_cast<uint16_t>(rounding.whole);
+  const auto round = [&](uint16_t a, uint16_t b) {
+    const uint16_t m = static_cast<uint16_t>(
+        2 * static_cast<uint16_t>(upper_share * a + lower_share * b) + whole);
+    return static_cast<uint16_t>(static_cast<uint16_t>((uint32_t{m} * scale) >> 16) >> shift);
+  };
+  for (size_t x = 0; x < count; ++x)
+    out[x] = uint32_t{round(red_a[x], red_b[x])} << 16 |
+             uint32_t{round(green_a[x], green_b[x])} << 8 | round(blue_a[x], blue_b[x]);
 }
 
 // One target row into blended_row: the two frame rows' sums weighted and
@@ -288,8 +326,12 @@ WrittenBands sharp_scale_larger(const uint32_t* frame, int32_t width, int32_t he
   WrittenBands written{};
   map_larger_axis(&larger_columns, width, to.width, part.x, part.width);
   map_larger_axis(&larger_rows, height, to.height, part.y, part.height);
-  const Rounding rounding = rounding_for(static_cast<uint32_t>(larger_columns.units) *
-                                         static_cast<uint32_t>(larger_rows.units));
+  const uint32_t whole =
+      static_cast<uint32_t>(larger_columns.units) * static_cast<uint32_t>(larger_rows.units);
+  const Rounding rounding = rounding_for(whole, 0);
+  const Rounding rounding_16 = rounding_for(whole, 16);
+  const bool sixteen = larger_columns.units * 255 < 65536 && whole <= 128 &&
+                       rounding_16.scale < 65536 && rounding_16.shift < 32;
   // Every rounded sum is below 512 whole: its product with the scale fits
   // 32 bits where the whole is small (16 at 2.25 times).
   const bool narrow = 512 * uint64_t{rounding.whole} * rounding.scale < (uint64_t{1} << 32);
@@ -313,11 +355,17 @@ WrittenBands sharp_scale_larger(const uint32_t* frame, int32_t width, int32_t he
         larger_rows.first[at - 1] == upper) {
       std::memcpy(row, row - to.pitch, row_bytes);
     } else {
-      const RowSums& upper_sums = sums_of_row(frame, width, upper, lower);
-      const RowSums& lower_sums = sums_of_row(frame, width, lower, upper);
-      (narrow ? blend_larger_row<uint32_t> : blend_larger_row<uint64_t>)(
-          upper_sums, larger_rows.near_share[at], lower_sums, larger_rows.far_share[at], rounding,
-          static_cast<size_t>(part.width));
+      const auto sums = sixteen ? sums_of_row<uint16_t> : sums_of_row<uint32_t>;
+      const RowSums& upper_sums = sums(frame, width, upper, lower);
+      const RowSums& lower_sums = sums(frame, width, lower, upper);
+      const uint32_t near = larger_rows.near_share[at], far = larger_rows.far_share[at];
+      const size_t count = static_cast<size_t>(part.width);
+      if (sixteen)
+        blend_larger_row_16(upper_sums, static_cast<uint16_t>(near), lower_sums,
+                            static_cast<uint16_t>(far), rounding_16, count);
+      else
+        (narrow ? blend_larger_row<uint32_t> : blend_larger_row<uint64_t>)(
+            upper_sums, near, lower_sums, far, rounding, count);
       converter(blended_row.data(), row, static_cast<uint32_t>(part.width));
     }
     note_written(&written, y, part.x, part.width);
