@@ -24,13 +24,14 @@ versus=""
 rounds=1
 cases=()
 data=""
+scale=""
 while [ $# -gt 0 ]; do
   case $1 in
     --versus) versus=$(cd "$2" && pwd); rounds=3; shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
     --case) cases+=("$2"); shift 2 ;;
     --data) data=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift 2 ;;
-    --scale) export QVX_SCALE=$2; shift 2 ;;
+    --scale) scale=$2; shift 2 ;;
     *) break ;;
   esac
 done
@@ -41,6 +42,8 @@ data=${data:-$build/data.qvx}
 [ -f "$data" ] || { echo "no data file $data: build the data_file target first" >&2; exit 2; }
 source "$root/tests/window/lib.sh"
 source "$root/tests/window/windowed_lib.sh"
+# After the window tests' set-up, which clears it for them.
+[ -z "$scale" ] || export QVX_SCALE=$scale
 export SDL_AUDIODRIVER=dummy
 title=$WIN_TITLE
 ticks_per_second=$(getconf CLK_TCK)
