@@ -262,6 +262,14 @@ const RowSums& sums_of_row(const uint32_t* frame, int32_t width, int32_t row, in
     const uint32_t a = source[larger_columns.first[x]];
     const uint32_t b = source[larger_columns.next[x]];
     const uint32_t near = larger_columns.near_share[x], far = larger_columns.far_share[x];
+    if constexpr (sizeof(Lane) == 2) {
+      // Sums that fit 16 bits: red and blue summed side by side in one word.
+      const uint32_t red_blue = near * (a & 0xFF00FF) + far * (b & 0xFF00FF);
+      red[x] = static_cast<Lane>(red_blue >> 16);
+      green[x] = static_cast<Lane>((near * (a & 0xFF00) + far * (b & 0xFF00)) >> 8);
+      blue[x] = static_cast<Lane>(red_blue);
+      continue;
+    }
     red[x] = static_cast<Lane>(near * ((a >> 16) & 0xFF) + far * ((b >> 16) & 0xFF));
     green[x] = static_cast<Lane>(near * ((a >> 8) & 0xFF) + far * ((b >> 8) & 0xFF));
     blue[x] = static_cast<Lane>(near * (a & 0xFF) + far * (b & 0xFF));
