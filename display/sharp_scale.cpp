@@ -155,8 +155,8 @@ void note_changed_rows(const uint32_t* frame, int32_t width, int32_t height, uin
 
 // The picture made larger on both axes (the usual case: a frame on a larger
 // screen) covers at most two frame pixels a target pixel on either axis, and
-// its shares have a common factor: 640 onto 1440 gives shares of 160 or 480
-// of 640, 1 or 3 of 4. So each axis is kept as, for each target pixel, the
+// its shares have a common factor: 640 onto 1440 gives shares of 160, 320,
+// 480 or 640 of 640, that is 1 to 4 of 4. So each axis is kept as, for each target pixel, the
 // first frame pixel it covers and the shares of it and of the next one, both
 // divided by that factor ("units" in all). A target row is then the sum of
 // at most two frame rows' horizontal sums, each a frame row's two
@@ -209,8 +209,8 @@ void map_larger_axis(LargerAxis* axis, int32_t from_size, int32_t to_size, int32
 }
 
 // q = (2 n + whole) / (2 whole) rounded down, for every sum n a target pixel
-// can have (up to 255 whole): m * q_scale >> q_shift with the reciprocal
-// rounded up is exact for every m below 2^bits where q_shift is at least
+// can have (up to 255 whole): m * scale >> shift, m = 2 n + whole, with the reciprocal
+// rounded up is exact for every m below 2^bits where shift is at least
 // bits + log2(2 whole).
 struct Rounding {
   uint32_t whole;
