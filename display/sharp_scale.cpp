@@ -139,6 +139,249 @@ void blend_row(const uint32_t* frame, int32_t width, int32_t height, int32_t y,
   }
 }
 
+// Which frame rows differ from `shown` (every row where it is nullptr), and
+// `shown` brought up to date.
+void note_changed_rows(const uint32_t* frame, int32_t width, int32_t height, uint32_t* shown) {
+  row_changed.assign(static_cast<size_t>(height), 1);
+  if (shown == nullptr) return;
+  const size_t row_bytes = sizeof(uint32_t) * static_cast<size_t>(width);
+  for (int32_t t = 0; t < height; ++t) {
+    const uint32_t* now = frame + static_cast<ptrdiff_t>(t) * width;
+    uint32_t* before = shown + static_cast<ptrdiff_t>(t) * width;
+    row_changed[static_cast<size_t>(t)] = std::memcmp(before, now, row_bytes) != 0;
+    if (row_changed[static_cast<size_t>(t)]) std::memcpy(before, now, row_bytes);
+  }
+}
+
+// The picture made larger on both axes (the usual case: a frame on a larger
+// screen) covers at most two frame pixels a target pixel on either axis, and
+// its shares have a common factor: 640 onto 1440 gives shares of 160, 320,
+// 480 or 640 of 640, that is 1 to 4 of 4. So each axis is kept as, for each target pixel, the
+// first frame pixel it covers and the shares of it and of the next one, both
+// divided by that factor ("units" in all). A target row is then the sum of
+// at most two frame rows' horizontal sums, each a frame row's two
+// neighbouring pixels weighted, channel by channel in separate arrays so
+// that the compiler can work on several pixels at once; and one
+// multiplication by an exact reciprocal rounds each channel.
+struct LargerAxis {
+  int32_t from_size = -1, to_size = -1, part_first = -1, part_count = -1;
+  int32_t units = 1;
+  std::vector<int32_t> first;           // the first frame pixel covered
+  std::vector<int32_t> next;            // the one after it, or itself at the edge
+  std::vector<uint32_t> near_share, far_share;  // in 1 / units of a target pixel
+};
+LargerAxis larger_columns, larger_rows;
+
+int32_t common_factor(int32_t a, int32_t b) {
+  while (b != 0) {
+    const int32_t r = a % b;
+    a = b;
+    b = r;
+  }
+  return a;
+}
+
+// Target pixels part_first .. part_first + part_count - 1 of the axis.
+void map_larger_axis(LargerAxis* axis, int32_t from_size, int32_t to_size, int32_t part_first,
+                     int32_t part_count) {
+  if (axis->from_size == from_size && axis->to_size == to_size &&
+      axis->part_first == part_first && axis->part_count == part_count)
+    return;
+  const int32_t factor = common_factor(from_size, to_size);
+  axis->units = from_size / factor;
+  axis->first.resize(static_cast<size_t>(part_count));
+  axis->next.resize(static_cast<size_t>(part_count));
+  axis->near_share.resize(static_cast<size_t>(part_count));
+  axis->far_share.resize(static_cast<size_t>(part_count));
+  AreaShare shares[3];
+  for (int32_t i = 0; i < part_count; ++i) {
+    const int32_t n = area_shares(part_first + i, from_size, to_size, shares);
+    const size_t at = static_cast<size_t>(i);
+    axis->first[at] = shares[0].from;
+    axis->near_share[at] = static_cast<uint32_t>(shares[0].share / factor);
+    axis->next[at] = n > 1 ? shares[1].from : shares[0].from;
+    axis->far_share[at] = n > 1 ? static_cast<uint32_t>(shares[1].share / factor) : 0;
+  }
+  axis->from_size = from_size;
+  axis->to_size = to_size;
+  axis->part_first = part_first;
+  axis->part_count = part_count;
+}
+
+// q = (2 n + whole) / (2 whole) rounded down, for every sum n a target pixel
+// can have (up to 255 whole): m * scale >> shift, m = 2 n + whole, with the reciprocal
+// rounded up is exact for every m below 2^bits where shift is at least
+// bits + log2(2 whole).
+struct Rounding {
+  uint32_t whole;
+  uint64_t scale;
+  int32_t shift;
+};
+
+Rounding rounding_for(uint32_t whole, int32_t least_shift) {
+  const uint64_t divisor = 2 * static_cast<uint64_t>(whole);
+  int32_t bits = 0;
+  while ((uint64_t{1} << bits) <= 511 * static_cast<uint64_t>(whole)) ++bits;
+  int32_t shift = bits;
+  while ((uint64_t{1} << (shift - bits)) < divisor || shift < least_shift) ++shift;
+  const uint64_t scale = ((uint64_t{1} << shift) + divisor - 1) / divisor;
+  return Rounding{whole, scale, shift};
+}
+
+// A frame row's horizontal sums over the target columns of the part, one
+// array a channel; two kept, for the two frame rows a target row may cover.
+struct RowSums {
+  int32_t row = -1;
+  std::vector<uint32_t> red, green, blue;
+  std::vector<uint16_t> red16, green16, blue16;  // the same where they fit 16 bits
+};
+
+template <typename Lane>
+Lane* channel(std::vector<uint32_t>& wide, std::vector<uint16_t>& narrow, size_t count) {
+  if constexpr (sizeof(Lane) == 2) {
+    narrow.resize(count);
+    return narrow.data();
+  } else {
+    wide.resize(count);
+    return wide.data();
+  }
+}
+RowSums row_sums[2];
+
+template <typename Lane>
+const RowSums& sums_of_row(const uint32_t* frame, int32_t width, int32_t row, int32_t keep) {
+  for (const RowSums& sums : row_sums)
+    if (sums.row == row) return sums;
+  RowSums& sums = row_sums[row_sums[0].row == keep ? 1 : 0];
+  const size_t count = larger_columns.first.size();
+  Lane* red = channel<Lane>(sums.red, sums.red16, count);
+  Lane* green = channel<Lane>(sums.green, sums.green16, count);
+  Lane* blue = channel<Lane>(sums.blue, sums.blue16, count);
+  const uint32_t* source = frame + static_cast<ptrdiff_t>(row) * width;
+  for (size_t x = 0; x < count; ++x) {
+    const uint32_t a = source[larger_columns.first[x]];
+    const uint32_t b = source[larger_columns.next[x]];
+    const uint32_t near = larger_columns.near_share[x], far = larger_columns.far_share[x];
+    if constexpr (sizeof(Lane) == 2) {
+      // Sums that fit 16 bits: red and blue summed side by side in one word.
+      const uint32_t red_blue = near * (a & 0xFF00FF) + far * (b & 0xFF00FF);
+      red[x] = static_cast<Lane>(red_blue >> 16);
+      green[x] = static_cast<Lane>((near * (a & 0xFF00) + far * (b & 0xFF00)) >> 8);
+      blue[x] = static_cast<Lane>(red_blue);
+      continue;
+    }
+    red[x] = static_cast<Lane>(near * ((a >> 16) & 0xFF) + far * ((b >> 16) & 0xFF));
+    green[x] = static_cast<Lane>(near * ((a >> 8) & 0xFF) + far * ((b >> 8) & 0xFF));
+    blue[x] = static_cast<Lane>(near * (a & 0xFF) + far * (b & 0xFF));
+  }
+  sums.row = row;
+  return sums;
+}
+
+// The same in 16-bit lanes, eight pixels a step with SSE2, where every sum,
+// the rounded sums and the scale fit 16 bits (the whole up to 128): the
+// rounding takes the high half of the product, then the rest of the shift.
+void blend_larger_row_16(const RowSums& upper, uint16_t upper_share, const RowSums& lower,
+                         uint16_t lower_share, const Rounding& rounding, size_t count) {
+  const uint16_t* red_a = upper.red16.data();
+  const uint16_t* green_a = upper.green16.data();
+  const uint16_t* blue_a = upper.blue16.data();
+  const uint16_t* red_b = lower.red16.data();
+  const uint16_t* green_b = lower.green16.data();
+  const uint16_t* blue_b = lower.blue16.data();
+  uint32_t* out = blended_row.data();
+  const uint16_t scale = static_cast<uint16_t>(rounding.scale);
+  const int32_t shift = rounding.shift - 16;
+  const uint16_t whole = static_cast<uint16_t>(rounding.whole);
+  const auto round = [&](uint16_t a, uint16_t b) {
+    const uint16_t m = static_cast<uint16_t>(
+        2 * static_cast<uint16_t>(upper_share * a + lower_share * b) + whole);
+    return static_cast<uint16_t>(static_cast<uint16_t>((uint32_t{m} * scale) >> 16) >> shift);
+  };
+  for (size_t x = 0; x < count; ++x)
+    out[x] = uint32_t{round(red_a[x], red_b[x])} << 16 |
+             uint32_t{round(green_a[x], green_b[x])} << 8 | round(blue_a[x], blue_b[x]);
+}
+
+// One target row into blended_row: the two frame rows' sums weighted and
+// rounded, in `Wide` arithmetic (32 bits where every product fits, so that
+// more pixels go through at once; else 64).
+template <typename Wide>
+void blend_larger_row(const RowSums& upper, uint32_t upper_share, const RowSums& lower,
+                      uint32_t lower_share, const Rounding& rounding, size_t count) {
+  const uint32_t* red_a = upper.red.data();
+  const uint32_t* green_a = upper.green.data();
+  const uint32_t* blue_a = upper.blue.data();
+  const uint32_t* red_b = lower.red.data();
+  const uint32_t* green_b = lower.green.data();
+  const uint32_t* blue_b = lower.blue.data();
+  uint32_t* out = blended_row.data();
+  const Wide scale = static_cast<Wide>(rounding.scale);
+  const int32_t shift = rounding.shift;
+  const uint32_t whole = rounding.whole;
+  for (size_t x = 0; x < count; ++x) {
+    const Wide red = 2 * (upper_share * red_a[x] + lower_share * red_b[x]) + whole;
+    const Wide green = 2 * (upper_share * green_a[x] + lower_share * green_b[x]) + whole;
+    const Wide blue = 2 * (upper_share * blue_a[x] + lower_share * blue_b[x]) + whole;
+    out[x] = static_cast<uint32_t>(((red * scale) >> shift) << 16 |
+                                   ((green * scale) >> shift) << 8 | ((blue * scale) >> shift));
+  }
+}
+
+WrittenBands sharp_scale_larger(const uint32_t* frame, int32_t width, int32_t height,
+                                RowConverter converter, int32_t bytes_per_pixel,
+                                const PixelArea& to, const AreaPart& part, uint32_t* shown) {
+  WrittenBands written{};
+  map_larger_axis(&larger_columns, width, to.width, part.x, part.width);
+  map_larger_axis(&larger_rows, height, to.height, part.y, part.height);
+  const uint32_t whole =
+      static_cast<uint32_t>(larger_columns.units) * static_cast<uint32_t>(larger_rows.units);
+  const Rounding rounding = rounding_for(whole, 0);
+  const Rounding rounding_16 = rounding_for(whole, 16);
+  const bool sixteen = larger_columns.units * 255 < 65536 && whole <= 128 &&
+                       rounding_16.scale < 65536 && rounding_16.shift < 32;
+  // Every rounded sum is below 512 whole: its product with the scale fits
+  // 32 bits where the whole is small (16 at 2.25 times).
+  const bool narrow = 512 * uint64_t{rounding.whole} * rounding.scale < (uint64_t{1} << 32);
+  blended_row.resize(static_cast<size_t>(part.width));
+  note_changed_rows(frame, width, height, shown);
+  // The frame has changed since the last call: no row's sums are kept.
+  row_sums[0].row = row_sums[1].row = -1;
+  const size_t row_bytes = static_cast<size_t>(part.width) * static_cast<size_t>(bytes_per_pixel);
+  bool above_written = false;  // the target row above was written in this call
+  for (int32_t i = 0; i < part.height; ++i) {
+    const size_t at = static_cast<size_t>(i);
+    const int32_t upper = larger_rows.first[at], lower = larger_rows.next[at];
+    if (row_changed[static_cast<size_t>(upper)] == 0 && row_changed[static_cast<size_t>(lower)] == 0) {
+      above_written = false;
+      continue;
+    }
+    const int32_t y = part.y + i;
+    uint8_t* row = to.pixels + static_cast<ptrdiff_t>(y) * to.pitch + part.x * bytes_per_pixel;
+    // Inside a frame row the target rows repeat: copied whole from the row above.
+    if (above_written && larger_rows.far_share[at] == 0 && larger_rows.far_share[at - 1] == 0 &&
+        larger_rows.first[at - 1] == upper) {
+      std::memcpy(row, row - to.pitch, row_bytes);
+    } else {
+      const auto sums = sixteen ? sums_of_row<uint16_t> : sums_of_row<uint32_t>;
+      const RowSums& upper_sums = sums(frame, width, upper, lower);
+      const RowSums& lower_sums = sums(frame, width, lower, upper);
+      const uint32_t near = larger_rows.near_share[at], far = larger_rows.far_share[at];
+      const size_t count = static_cast<size_t>(part.width);
+      if (sixteen)
+        blend_larger_row_16(upper_sums, static_cast<uint16_t>(near), lower_sums,
+                            static_cast<uint16_t>(far), rounding_16, count);
+      else
+        (narrow ? blend_larger_row<uint32_t> : blend_larger_row<uint64_t>)(
+            upper_sums, near, lower_sums, far, rounding, count);
+      converter(blended_row.data(), row, static_cast<uint32_t>(part.width));
+    }
+    note_written(&written, y, part.x, part.width);
+    above_written = true;
+  }
+  return written;
+}
+
 }  // namespace
 
 int32_t area_shares(int32_t to, int32_t from_size, int32_t to_size, AreaShare* shares) {
@@ -157,22 +400,22 @@ int32_t area_shares(int32_t to, int32_t from_size, int32_t to_size, AreaShare* s
 WrittenBands sharp_scale_frame(const uint32_t* frame, int32_t width, int32_t height,
                                RowConverter converter, int32_t bytes_per_pixel,
                                const PixelArea& to, const AreaPart& part, uint32_t* shown) {
+  if (to.width >= width && to.height >= height && part.width > 0 && part.height > 0)
+    return sharp_scale_larger(frame, width, height, converter, bytes_per_pixel, to, part, shown);
+  return sharp_scale_frame_plain(frame, width, height, converter, bytes_per_pixel, to, part,
+                                 shown);
+}
+
+WrittenBands sharp_scale_frame_plain(const uint32_t* frame, int32_t width, int32_t height,
+                                     RowConverter converter, int32_t bytes_per_pixel,
+                                     const PixelArea& to, const AreaPart& part, uint32_t* shown) {
   WrittenBands written{};
   if (part.width <= 0 || part.height <= 0) return written;
   map_axis(&column_shares, width, to.width);
   map_axis(&row_shares, height, to.height);
   column_sums.resize(3 * static_cast<size_t>(width));
   blended_row.resize(static_cast<size_t>(part.width));
-  row_changed.assign(static_cast<size_t>(height), 1);
-  if (shown != nullptr) {
-    const size_t row_bytes = sizeof(uint32_t) * static_cast<size_t>(width);
-    for (int32_t t = 0; t < height; ++t) {
-      const uint32_t* now = frame + static_cast<ptrdiff_t>(t) * width;
-      uint32_t* before = shown + static_cast<ptrdiff_t>(t) * width;
-      row_changed[static_cast<size_t>(t)] = std::memcmp(before, now, row_bytes) != 0;
-      if (row_changed[static_cast<size_t>(t)]) std::memcpy(before, now, row_bytes);
-    }
-  }
+  note_changed_rows(frame, width, height, shown);
   const size_t row_bytes = static_cast<size_t>(part.width) * static_cast<size_t>(bytes_per_pixel);
   bool above_written = false;  // the target row above was written in this call
   for (int32_t y = part.y; y < part.y + part.height; ++y) {

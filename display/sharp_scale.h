@@ -9,7 +9,8 @@
 // blended.
 //
 // Kept from one call to the next (file-level caches): the weights of each
-// axis for the sizes last used, and a row of sums and of blended pixels.
+// axis for the sizes last used (in both paths, below), a row of sums and of
+// blended pixels, and the fast path's sums of two frame rows.
 #include <cstdint>
 
 #include "display/nearest_scale.h"
@@ -36,3 +37,11 @@ int32_t area_shares(int32_t to, int32_t from_size, int32_t to_size, AreaShare* s
 WrittenBands sharp_scale_frame(const uint32_t* frame, int32_t width, int32_t height,
                                RowConverter converter, int32_t bytes_per_pixel,
                                const PixelArea& to, const AreaPart& part, uint32_t* shown);
+
+// The same by the general path alone, one frame pixel's shares at a time.
+// sharp_scale_frame takes a faster one where the picture is made larger on
+// both axes (its results are the same, bit for bit); this one is kept to
+// check it against.
+WrittenBands sharp_scale_frame_plain(const uint32_t* frame, int32_t width, int32_t height,
+                                     RowConverter converter, int32_t bytes_per_pixel,
+                                     const PixelArea& to, const AreaPart& part, uint32_t* shown);

@@ -3,7 +3,8 @@
 // each inside one frame pixel; the mean of the cells' frame pixels, rounded
 // halves up, is the pixel. Broken factors up and down, whole factors (where
 // it is nearest neighbour exactly), a part of the target, another pixel
-// format, and the redraw of only what changed.
+// format, and the redraw of only what changed; the fast path for a picture
+// made larger against the plain one.
 #include "display/sharp_scale.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,60 @@ TEST(SharpScale, RedrawsOnlyTheRowsOverWhatChanged) {
   EXPECT_EQ(written.bands[0].y, 6);
   EXPECT_EQ(written.bands[0].height, 3);
   EXPECT_EQ(target, scaled(frame, 8, 6, 18, 13, {0, 0, 18, 13}, 0));
+}
+
+// The fast path (the picture made larger on both axes) gives the plain
+// path's bytes: broken and whole factors, odd sizes, a part of the target,
+// 16-bit and 24-bit output, and the redraw of what changed.
+TEST(SharpScale, TheFastPathGivesThePlainPathsBytes) {
+  struct Sizes {
+    int32_t from_w, from_h, to_w, to_h;
+    AreaPart part;
+  };
+  const Sizes cases[] = {
+      {64, 48, 144, 108, {0, 0, 144, 108}},  // 2.25 times, as 640 x 480 on 1920 x 1080
+      {64, 48, 144, 108, {7, 5, 101, 77}},
+      {40, 30, 64, 48, {0, 0, 64, 48}},      // 1.6 times
+      {13, 7, 39, 21, {0, 0, 39, 21}},       // 3 times, odd widths
+      {13, 7, 41, 23, {3, 1, 37, 19}},       // broken factors with no common factor
+      {17, 9, 17, 31, {0, 0, 17, 31}},       // taller only
+      {640, 480, 1366, 1025, {1, 0, 1365, 1025}},
+  };
+  struct Format {
+    RowConverter converter;
+    int32_t bytes;
+  };
+  const Format formats[] = {{convert_row_xrgb32, 4}, {convert_row_rgb565, 2},
+                            {convert_row_bgr24, 3}};
+  for (const Sizes& c : cases)
+    for (const Format& f : formats) {
+      SCOPED_TRACE(testing::Message() << c.from_w << "x" << c.from_h << " to " << c.to_w << "x"
+                                      << c.to_h << ", " << f.bytes << " bytes");
+      std::vector<uint32_t> frame = numbered_frame(c.from_w, c.from_h, c.to_w);
+      const int32_t pitch = c.to_w * f.bytes;
+      std::vector<uint8_t> fast(static_cast<size_t>(pitch * c.to_h), 0x5A);
+      std::vector<uint8_t> plain = fast;
+      const PixelArea fast_area{fast.data(), c.to_w, c.to_h, pitch};
+      const PixelArea plain_area{plain.data(), c.to_w, c.to_h, pitch};
+      std::vector<uint32_t> fast_shown(frame.size(), 0), plain_shown(frame.size(), 0);
+      for (int round = 0; round < 2; ++round) {
+        const WrittenBands a = sharp_scale_frame(frame.data(), c.from_w, c.from_h, f.converter,
+                                                 f.bytes, fast_area, c.part, fast_shown.data());
+        const WrittenBands b = sharp_scale_frame_plain(frame.data(), c.from_w, c.from_h,
+                                                       f.converter, f.bytes, plain_area, c.part,
+                                                       plain_shown.data());
+        ASSERT_EQ(fast, plain) << "round " << round;
+        ASSERT_EQ(a.count, b.count);
+        for (int32_t k = 0; k < a.count; ++k) {
+          EXPECT_EQ(a.bands[k].y, b.bands[k].y);
+          EXPECT_EQ(a.bands[k].height, b.bands[k].height);
+        }
+        // Then one frame row changed, in two places.
+        const int32_t row = c.from_h / 2;
+        frame[static_cast<size_t>(row * c.from_w)] ^= 0xFF00FF;
+        frame[static_cast<size_t>(row * c.from_w + c.from_w - 1)] ^= 0x00FF00;
+      }
+    }
 }
 
 }  // namespace

@@ -10,26 +10,40 @@
 # two taking turns --rounds times (3 by default), so that both see the same
 # load; --case picks cases (full-1920x1080, full-2560x1440, zoom1, zoom2,
 # zoom4; all by default).
+# The data is the product's own: the data.qvx the measured build made (both
+# builds are fed the same file; --data picks another). The tests' flat pack
+# (`window-tool data`) changes almost nothing after its first frame and so
+# hides most of the cost of showing a frame; every figure is for the data it
+# was measured on, which each line names. --scale sets QVX_SCALE (sharp,
+# integer or nearest) for the programs that read it.
 #   tools/benchmark/present_cost.sh [--versus BUILD_DIR] [--rounds N] [--case NAME]...
-#                                   [BUILD_DIR] [SECONDS]
+#                                   [--data FILE] [--scale MODE] [BUILD_DIR] [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 versus=""
 rounds=1
 cases=()
+data=""
+scale=""
 while [ $# -gt 0 ]; do
   case $1 in
     --versus) versus=$(cd "$2" && pwd); rounds=3; shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
     --case) cases+=("$2"); shift 2 ;;
+    --data) data=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift 2 ;;
+    --scale) scale=$2; shift 2 ;;
     *) break ;;
   esac
 done
 [ ${#cases[@]} -gt 0 ] || cases=(full-1920x1080 full-2560x1440 zoom1 zoom2 zoom4)
 build=$(cd "${1:-$root/build}" && pwd)
 seconds=${2:-20}
+data=${data:-$build/data.qvx}
+[ -f "$data" ] || { echo "no data file $data: build the data_file target first" >&2; exit 2; }
 source "$root/tests/window/lib.sh"
 source "$root/tests/window/windowed_lib.sh"
+# After the window tests' set-up, which clears it for them.
+[ -z "$scale" ] || export QVX_SCALE=$scale
 export SDL_AUDIODRIVER=dummy
 title=$WIN_TITLE
 ticks_per_second=$(getconf CLK_TCK)
@@ -44,7 +58,7 @@ measure() {
   win_start_x 24 "$size"
   local server=${WIN_PIDS[0]}
   ww_start_wm
-  "$build/window-tool" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
+  cp "$data" "$WIN_TMP/data.qvx" || win_fail "cannot copy the data file"
   win_run "$WIN_TMP" intro "$build/$program"
   win_find_window "$title"
   local window=$WIN_WINDOW
@@ -65,10 +79,11 @@ measure() {
   win_wait_exit "$WIN_PID" 20
   [ "$WIN_STATUS" = 0 ] || win_fail "$program ended with status $WIN_STATUS"
   awk -v p="$program$([ -n "$versus" ] && echo " ($build)")" -v s="$size" -v z="$zoom" -v c="$client" -v t=$((after - before)) \
-    -v x=$((server_after - server_before)) -v n="$seconds" -v hz="$ticks_per_second" 'BEGIN {
+    -v x=$((server_after - server_before)) -v n="$seconds" -v hz="$ticks_per_second" \
+    -v d="$data" -v m="${QVX_SCALE:-default}" 'BEGIN {
       label = z == 0 ? "full screen" : "zoom " z
-      printf "%-18s %-11s screen %-10s picture area %-10s %5.1f %% of a core (%d ticks in %d s), X server %5.1f %%\n",
-             p, label, s, c, 100 * t / (n * hz), t, n, 100 * x / (n * hz) }'
+      printf "%-18s %-11s screen %-10s picture area %-10s %5.1f %% of a core (%d ticks in %d s), X server %5.1f %%, data %s, scale %s\n",
+             p, label, s, c, 100 * t / (n * hz), t, n, 100 * x / (n * hz), d, m }'
   # Everything this case started goes before the next one.
   trap - EXIT
   win_cleanup
