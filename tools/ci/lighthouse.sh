@@ -11,8 +11,10 @@ tool_dir=$build_dir/web/lighthouse
 version=12.2.3
 if [ "$(cat "$tool_dir/node_modules/lighthouse/package.json" 2>/dev/null |
         sed -n 's/^ *"version": "\(.*\)",$/\1/p')" != "$version" ]; then
+  # npm may have come with another build of Node than Debian's (whose npm
+  # package would conflict with it): any npm will do.
   source tools/setup.sh
-  install_packages npm
+  command -v npm >/dev/null || install_packages npm
   mkdir -p "$tool_dir"
   npm install --prefix "$tool_dir" --no-audit --no-fund --loglevel=error "lighthouse@$version"
 fi
