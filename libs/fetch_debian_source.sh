@@ -32,8 +32,9 @@ apt_dir=$work_dir/apt
 mkdir -p "$apt_dir/sources" "$apt_dir/lists/partial"
 # The machine's Debian entries as source entries, or the mirror named.
 rm -f "$apt_dir/sources"/*
-if [ -n "${QVX_DEBIAN_MIRROR:-}" ] || ! grep -qs '^Types: deb$' /etc/apt/sources.list.d/debian.sources &&
-     ! grep -qs '^deb ' /etc/apt/sources.list; then
+if [ -n "${QVX_DEBIAN_MIRROR:-}" ] ||
+   { ! grep -qs '^Types: deb$' /etc/apt/sources.list.d/debian.sources &&
+     ! grep -qs '^deb ' /etc/apt/sources.list; }; then
   mirror=$(debian_mirror)
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
   printf '%s\n' 'Types: deb-src' "URIs: $mirror" "Suites: $suite $suite-updates" \
