@@ -7,6 +7,7 @@
 #   4. "none": the show runs and plays nowhere.
 # Arguments: intro-windowed, music-test-data, intro-capture.
 source "$(dirname "$0")/window/lib.sh"
+source "$(dirname "$0")/pulse_lib.sh"
 intro=$1 make_data=$2 capture=$3
 title=$WIN_TITLE
 rate=44100
@@ -23,25 +24,8 @@ win_setup
 # No saved choices of the machine's user.
 export XDG_CONFIG_HOME="$WIN_TMP/config"
 
-pulse="$WIN_TMP/pulse"
-mkdir -p "$pulse"
-printf 'autospawn = no\n' >"$pulse/client.conf"
-export HOME="$pulse" PULSE_RUNTIME_PATH="$pulse/run" PULSE_STATE_PATH="$pulse/state"
-export PULSE_CLIENTCONFIG="$pulse/client.conf" PULSE_SERVER="unix:$pulse/native"
-export SDL_AUDIODRIVER=pulseaudio
-
-sink() {
-  echo "--load=module-null-sink sink_name=$1 rate=$rate format=s16le channels=2 sink_properties='device.description=\"$2\"'"
-}
-win_run "$pulse" pulseaudio pulseaudio --daemonize=no --system=no -n --use-pid-file=no \
-  --exit-idle-time=-1 "$(sink hall_a "Hall A")" "$(sink hall_b "Hall desk B")" \
-  --load="module-native-protocol-unix socket=$pulse/native auth-anonymous=1" --log-target=stderr
-server=$WIN_PID
-for i in $(seq 100); do
-  pactl info >/dev/null 2>&1 && break
-  win_running "$server" || win_fail "pulseaudio did not start"
-  sleep 0.1
-done
+pulse_setup
+pulse_start "$(pulse_sink hall_a $rate "Hall A")" "$(pulse_sink hall_b $rate "Hall desk B")"
 pactl set-default-sink hall_a || win_fail "pulseaudio did not answer"
 
 # 1. The list.
@@ -49,19 +33,6 @@ pactl set-default-sink hall_a || win_fail "pulseaudio did not answer"
 printf 'Hall A  (default)\nHall desk B\n' | cmp -s - <(sort "$WIN_TMP/list") ||
   win_fail "--list-sound: $(cat "$WIN_TMP/list")"
 echo "--list-sound: $(paste -sd '|' "$WIN_TMP/list")"
-
-# Records a sink's monitor into $WIN_TMP/NAME.raw from before the show.
-record() {
-  win_run "$WIN_TMP" "rec-$2" parec -d "$1.monitor" --format=s16le --rate=$rate --channels=2 \
-    --latency-msec=20 "$WIN_TMP/$2.raw"
-  local recorder=$WIN_PID
-  for i in $(seq 100); do
-    [ -s "$WIN_TMP/$2.raw" ] && return 0
-    win_running "$recorder" || win_fail "parec did not start"
-    sleep 0.05
-  done
-  win_fail "parec records nothing"
-}
 
 # The sink (its name) that the show's one stream plays on; empty for none.
 stream_sink() {
@@ -73,9 +44,9 @@ stream_sink() {
 # Runs the show with QVX_AUDIO_DEVICE=$1 until the music has played for
 # $music_seconds s, then ends it with Escape; NAME ($2) names its files.
 show() {
-  record hall_a "$2-a"
+  pulse_record hall_a "$2-a" $rate
   local rec_a=$WIN_PID
-  record hall_b "$2-b"
+  pulse_record hall_b "$2-b" $rate
   local rec_b=$WIN_PID
   QVX_AUDIO_DEVICE=$1 win_run "$WIN_TMP" "$2" "$intro"
   show_pid=$WIN_PID

@@ -8,6 +8,7 @@
 #   3. The server stopped and not back: Escape still ends with status 0.
 # Arguments: intro-windowed, music-test-data, intro-capture.
 source "$(dirname "$0")/window/lib.sh"
+source "$(dirname "$0")/pulse_lib.sh"
 intro=$1 make_data=$2 capture=$3
 title=$WIN_TITLE
 rate=44100
@@ -23,44 +24,20 @@ command -v pulseaudio >/dev/null && command -v parec >/dev/null ||
 win_setup
 "$make_data" "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
 
-# The server's and its clients' files stay in the test's own folder; no
-# client ever starts a server of its own.
-pulse="$WIN_TMP/pulse"
-mkdir -p "$pulse"
-printf 'autospawn = no\n' >"$pulse/client.conf"
-export HOME="$pulse" PULSE_RUNTIME_PATH="$pulse/run" PULSE_STATE_PATH="$pulse/state"
-export PULSE_CLIENTCONFIG="$pulse/client.conf" PULSE_SERVER="unix:$pulse/native"
-export SDL_AUDIODRIVER=pulseaudio
+pulse_setup
 
 start_server() {
-  win_run "$pulse" pulseaudio pulseaudio --daemonize=no --system=no -n --use-pid-file=no \
-    --exit-idle-time=-1 --load="module-null-sink sink_name=qvx rate=$rate" \
-    --load="module-native-protocol-unix socket=$pulse/native auth-anonymous=1" --log-target=stderr
+  pulse_start --load="module-null-sink sink_name=qvx rate=$rate"
   server=$WIN_PID
-  local i
-  for i in $(seq 100); do
-    pactl info >/dev/null 2>&1 && return 0
-    win_running "$server" || win_fail "pulseaudio did not start"
-    sleep 0.1
-  done
-  win_fail "pulseaudio did not answer"
 }
 
 # Both set $WIN_PID: the program's own pid is kept in $show.
 
-# Records the sink's monitor into $WIN_TMP/NAME.raw (16-bit stereo), and
-# returns once the recording runs.
+# Records the sink's monitor into $WIN_TMP/NAME.raw, and returns once the
+# recording runs.
 start_recording() {
-  win_run "$WIN_TMP" "$1" parec -d qvx.monitor --format=s16le --rate=$rate --channels=2 \
-    --latency-msec=20 "$WIN_TMP/$1.raw"
+  pulse_record qvx "$1" $rate
   recorder=$WIN_PID
-  local i
-  for i in $(seq 100); do
-    [ -s "$WIN_TMP/$1.raw" ] && return 0
-    win_running "$recorder" || win_fail "parec did not start"
-    sleep 0.05
-  done
-  win_fail "parec records nothing"
 }
 
 # Level of a stretch (start, length in seconds) of a raw recording: RMS in

@@ -2,6 +2,7 @@
 # into a real server's null sink, whose monitor is recorded: silence through
 # the fade-in, then the music at the level of the capture program's WAV.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../pulse_lib.sh"
 wn_require
 command -v pulseaudio >/dev/null && command -v parec >/dev/null ||
   { echo "SKIP: needs pulseaudio and pulseaudio-utils"; exit 77; }
@@ -14,27 +15,12 @@ win_start_wm
   win_fail "the capture program failed"
 reference=$(sox "$WIN_TMP/capture.wav" -n trim 5.267 1.5 stats 2>&1 | awk '/^RMS lev dB/ { print $4 }')
 
-# The server's and its clients' files stay in the test's own folder.
-pulse="$WIN_TMP/pulse"
-mkdir -p "$pulse"
-printf 'autospawn = no\n' >"$pulse/client.conf"
-export HOME="$pulse" PULSE_RUNTIME_PATH="$pulse/run" PULSE_STATE_PATH="$pulse/state"
-export PULSE_CLIENTCONFIG="$pulse/client.conf" PULSE_SERVER="unix:$pulse/native"
-win_run "$pulse" pulseaudio pulseaudio --daemonize=no --system=no -n --use-pid-file=no \
-  --exit-idle-time=-1 --load="module-null-sink sink_name=qvx rate=$rate" \
-  --load="module-native-protocol-unix socket=$pulse/native auth-anonymous=1" --log-target=stderr
-for i in $(seq 100); do
-  pactl info >/dev/null 2>&1 && break
-  [ "$i" = 100 ] && win_fail "pulseaudio did not answer"
-  sleep 0.1
-done
-win_run "$WIN_TMP" record parec -d qvx.monitor --format=s16le --rate=$rate --channels=2 \
-  --latency-msec=20 "$WIN_TMP/show.raw"
-for i in $(seq 100); do
-  [ -s "$WIN_TMP/show.raw" ] && break
-  [ "$i" = 100 ] && win_fail "parec records nothing"
-  sleep 0.05
-done
+pulse_setup
+# Wine's own driver talks to the server; SDL inside the program picks the
+# Windows outputs it knows.
+unset SDL_AUDIODRIVER
+pulse_start --load="module-null-sink sink_name=qvx rate=$rate"
+pulse_record qvx show $rate
 
 win_run "$WIN_TMP" intro "$WN_WINE" "$(wn_exe intro-windowed)"
 show=$WIN_PID
