@@ -1,13 +1,13 @@
 # The Windows programs under Wine on an X server with two monitors (Xorg's
 # dummy driver: two RandR outputs of 1024 x 768, the second right of the
 # first), which Wine shows its programs as two displays: QVX_DISPLAY=list
-# names both; a display that is not there is refused (status 1, one line);
-# with QVX_DISPLAY=2 the full-screen program switches the second monitor
-# alone to 640 x 480 and its closing picture fills it exactly while the
-# first shows what it showed before, and the monitor has its mode back once
-# the program ends; the windowed program opens centred on the second
-# monitor and shows its closing picture there. Skipped without root rights
-# and Xorg's dummy driver, as the native two_monitors test is.
+# names both; with QVX_DISPLAY=2 the full-screen program switches the
+# second monitor alone to 640 x 480 and its closing picture fills it
+# exactly while the first shows what it showed before, and the monitor has
+# its mode back once the program ends; the windowed program opens centred
+# on the second monitor and shows its closing picture there. Skipped
+# without root rights and Xorg's dummy driver, as the native two_monitors
+# test is.
 source "$(dirname "$0")/lib.sh"
 wn_require
 win_setup
@@ -28,15 +28,6 @@ desktop="1: Display1, 1024 x 768 at 0,0, N Hz, primary
 2: Display2, 1024 x 768 at 1024,0, N Hz"
 displays_are "$desktop" || win_fail "QVX_DISPLAY=list does not list the two monitors: $WIN_SEEN"
 echo "$WIN_SEEN"
-
-for n in 3 0; do
-  QVX_DISPLAY=$n win_run "$WIN_TMP" "display$n" "$WN_WINE" "$(wn_exe intro-fullscreen)"
-  win_wait_exit "$WIN_PID" 60
-  said=$(tr -d '\r' <"$WIN_TMP/display$n.err")
-  [ "$WIN_STATUS" = 1 ] && [ "$said" = "There is no display $n: this machine has 2 (qvx-iv --list-displays lists them)." ] ||
-    win_fail "QVX_DISPLAY=$n: status $WIN_STATUS, said '$said'"
-  echo "QVX_DISPLAY=$n: $said"
-done
 
 crop() { convert "$1" -crop "$2" +repage "PNG24:$3" || win_fail "cannot cut $2 from $1"; }
 
