@@ -185,6 +185,8 @@ win_start_server() {
   local name=$1 number="" i
   shift
   local reported="$WIN_TMP/$name.display"
+  # Made here, so that it is there to read before the server's shell opens it.
+  : >"$reported"
   "$@" -displayfd 3 3>"$reported" >"$WIN_TMP/$name.out" 2>"$WIN_TMP/$name.err" &
   WIN_PIDS+=($!)
   local server=$!
