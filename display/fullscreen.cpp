@@ -61,6 +61,18 @@ bool find_frame_mode(SDL_DisplayMode* found) {
   return false;
 }
 
+// Whether the display's mode may be switched. SDL 2.26 switches an X11
+// display's mode, and back, by sizing the whole X screen to that mode: a
+// display that does not start at the screen's top-left corner is then left
+// outside the screen and switched off (the X server refuses its new place,
+// the show ends as if the display were lost, and the display stays dark).
+// Such a display keeps the desktop's mode, the picture scaled up.
+bool mode_switch_safe(const SDL_Rect& bounds) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool x11 = driver != nullptr && SDL_strcmp(driver, "x11") == 0;
+  return !x11 || (bounds.x == 0 && bounds.y == 0);
+}
+
 // Full screen at the 640 x 480 mode when there is one, else on the
 // desktop's mode.
 bool go_full_screen(const SDL_DisplayMode* mode) {
@@ -144,7 +156,8 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   SDL_DisplayMode mode;
   // Where the modes are emulated, the desktop's own mode with the picture
   // scaled up by our copy keeps it sharp and 4:3.
-  const bool frame_mode = display_modes_real() && find_frame_mode(&mode);
+  const bool frame_mode =
+      display_modes_real() && mode_switch_safe(bounds) && find_frame_mode(&mode);
   window = SDL_CreateWindow(title, bounds.x, bounds.y, frame_mode ? width : bounds.w,
                             frame_mode ? height : bounds.h,
                             SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);

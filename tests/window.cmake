@@ -48,6 +48,14 @@ qvx_window_test(fullscreen_inactive fullscreen_inactive.sh)
 qvx_window_test(fullscreen_keys fullscreen_keys.sh)
 qvx_window_test(fullscreen_mode_switch fullscreen_mode_switch.sh)
 set_tests_properties(fullscreen_mode_switch PROPERTIES SKIP_RETURN_CODE 77)
+# Two monitors of one X screen (Xorg's dummy driver, as root): the list, and
+# both programs on the second.
+add_test(NAME two_monitors
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/two_monitors.sh
+                 $<TARGET_FILE:intro-fullscreen> $<TARGET_FILE:intro-windowed>
+                 $<TARGET_FILE:window-tool> $<TARGET_FILE:windowed-check>
+                 $<TARGET_FILE:intro-capture>)
+set_tests_properties(two_monitors PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 
 # When the desktop fails, both programs: the windowed one under a window
 # manager, the full-screen one without. The X server killed in the middle of

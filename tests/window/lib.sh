@@ -6,9 +6,11 @@
 #                               that stops everything started here on exit.
 #   win_start_x DEPTH [WxH]     Starts Xvfb (default size 640x480) on a free display
 #                               and waits until it answers; exports DISPLAY.
-#   win_start_xorg DEPTH        Starts a real X server (Xorg with the dummy video
+#   win_start_xorg DEPTH [2]    Starts a real X server (Xorg with the dummy video
 #                               driver) on a free display: a 1024x768 desktop that can
-#                               switch to 640x480. Exits 77 (skip) when Xorg, its
+#                               switch to 640x480; given 2, two such monitors (RandR
+#                               outputs DUMMY0, the primary, and DUMMY1 right of it:
+#                               a 2048x768 screen). Exits 77 (skip) when Xorg, its
 #                               dummy driver or root rights are missing.
 #   win_start_desktop MANAGER TOOL
 #                               win_setup, Xvfb at depth 24 (its pid in
@@ -183,6 +185,8 @@ win_start_server() {
   local name=$1 number="" i
   shift
   local reported="$WIN_TMP/$name.display"
+  # Made here, so that it is there to read before the server's shell opens it.
+  : >"$reported"
   "$@" -displayfd 3 3>"$reported" >"$WIN_TMP/$name.out" 2>"$WIN_TMP/$name.err" &
   WIN_PIDS+=($!)
   local server=$!
@@ -205,26 +209,44 @@ win_start_x() {
 }
 
 win_start_xorg() {
-  local depth=$1
+  local depth=$1 monitors=${2:-1}
   local config="$WIN_TMP/xorg.conf"
   if ! command -v Xorg >/dev/null || [ "$(id -u)" != 0 ] ||
     ! ls /usr/lib/xorg/modules/drivers/dummy_drv.so >/dev/null 2>&1; then
     echo "SKIP: needs root, Xorg and its dummy video driver (xserver-xorg-video-dummy)"
     exit 77
   fi
+  local timings='  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+  Modeline "1024x768" 63.50 1024 1072 1176 1328 768 771 775 798 -hsync +vsync
+  Modeline "640x480" 23.75 640 664 720 800 480 483 487 500 -hsync +vsync'
+  # The dummy driver has 16 outputs, of which only the first is connected
+  # until a mode is set on another: "Enable" sets one on the second at start.
+  local outputs="" second=""
+  if [ "$monitors" = 2 ]; then
+    outputs='  Option "monitor-DUMMY0" "monitor"
+  Option "monitor-DUMMY1" "second"'
+    second="Section \"Monitor\"
+  Identifier \"second\"
+$timings
+  Option \"Enable\" \"true\"
+  Option \"RightOf\" \"monitor\"
+  Option \"PreferredMode\" \"1024x768\"
+EndSection"
+  fi
   cat >"$config" <<CONFIG
 Section "Device"
   Identifier "card"
   Driver "dummy"
   VideoRam 32768
+$outputs
 EndSection
 Section "Monitor"
   Identifier "monitor"
-  HorizSync 5.0 - 1000.0
-  VertRefresh 5.0 - 200.0
-  Modeline "1024x768" 63.50 1024 1072 1176 1328 768 771 775 798 -hsync +vsync
-  Modeline "640x480" 23.75 640 664 720 800 480 483 487 500 -hsync +vsync
+$timings
+  Option "Primary" "true"
 EndSection
+$second
 Section "Screen"
   Identifier "screen"
   Device "card"

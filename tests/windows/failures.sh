@@ -1,7 +1,8 @@
 # Start-up failures under Wine: without data.qvx, and without any sound
 # output (no sound server for Wine's PulseAudio driver, no sound card), the
 # intro programs show their message box and end with status 1 once it is
-# dismissed.
+# dismissed; a display that is not there, or a scaling mode that is none of
+# the three, ends them at once with status 1 and one line, no box.
 source "$(dirname "$0")/lib.sh"
 wn_require
 win_setup
@@ -29,5 +30,16 @@ for program in intro-windowed intro-fullscreen; do
   grep -q "Can't initialize device" "$WIN_TMP/$program-sound.err" ||
     win_fail "$program without sound output did not say so"
   echo "$program: both boxes, status 1"
+  for case in "QVX_DISPLAY=3|There is no display 3: this machine has 1 (qvx-iv --list-displays lists them)." \
+    'QVX_SCALE=blurry|QVX_SCALE is "blurry": it must be sharp, integer or nearest.'; do
+    IFS='|' read -r choice line <<<"$case"
+    SDL_AUDIODRIVER=dummy win_run "$WIN_TMP" "$program-choice" env "$choice" "$WN_WINE" "$(wn_exe "$program")"
+    win_wait_exit "$WIN_PID" 60
+    said=$(tr -d '\r' <"$WIN_TMP/$program-choice.err")
+    [ "$WIN_STATUS" = 1 ] && [ "$said" = "$line" ] ||
+      win_fail "$program with $choice: status $WIN_STATUS, said '$said'"
+    win_no_window "QVX IV Invitation" || win_fail "$program with $choice showed a box"
+    echo "$program with $choice: $said"
+  done
 done
 echo "ok"

@@ -5,6 +5,8 @@
 //   wine-window-tool syscommand TITLE ID posts WM_SYSCOMMAND with that id
 //   wine-window-tool close TITLE         posts WM_CLOSE, as the close button does
 //   wine-window-tool menu TITLE          status 0 while a pop-up menu is open, 3 when none is
+//   wine-window-tool dpi TITLE           prints the window's DPI and its DPI awareness
+//                                        (0 unaware, 1 system, 2 per monitor)
 // Status 1 when there is no such window, 2 on a bad command line.
 #include <windows.h>
 
@@ -14,7 +16,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("usage: wine-window-tool client|syscommand|close|menu TITLE [ID]\n", stderr);
+    std::fputs("usage: wine-window-tool client|syscommand|close|menu|dpi TITLE [ID]\n", stderr);
     return 2;
   }
   const char* action = argv[1];
@@ -43,10 +45,16 @@ int main(int argc, char** argv) {
     HWND menu = FindWindowA("#32768", nullptr);
     return menu != nullptr && IsWindowVisible(menu) ? 0 : 3;
   }
+  if (std::strcmp(action, "dpi") == 0) {
+    const DPI_AWARENESS awareness =
+        GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(window));
+    std::printf("%u %d\n", GetDpiForWindow(window), static_cast<int>(awareness));
+    return 0;
+  }
   if (std::strcmp(action, "close") == 0) {
     PostMessageA(window, WM_CLOSE, 0, 0);
     return 0;
   }
-  std::fputs("usage: wine-window-tool client|syscommand|close|menu TITLE [ID]\n", stderr);
+  std::fputs("usage: wine-window-tool client|syscommand|close|menu|dpi TITLE [ID]\n", stderr);
   return 2;
 }
