@@ -25,7 +25,8 @@ void guard_wait_message(const char* message);
 
 // Starts the limit on the wait for the window: unless guard_wait_end comes
 // first, the process ends after window_wait_seconds with status 1 and the
-// wait's message as one line on standard error.
+// wait's message as one line on standard error. From here on a write to a
+// window system that is gone is an error, not SIGPIPE.
 void guard_wait_begin();
 
 // The window is there: the limit is off.

@@ -90,6 +90,10 @@ void guard_wait_message(const char* message) {
 }
 
 void guard_wait_begin() {
+  // A window system's connection that died must come back from the write as
+  // an error, which the lost-display policy reports, not end the process
+  // with SIGPIPE: the X library writes to its socket without MSG_NOSIGNAL.
+  set_handler(SIGPIPE, SIG_IGN);
   set_handler(SIGALRM, on_alarm);
   set_timer(window_wait_seconds);
 }
