@@ -2,6 +2,8 @@
 // shows the saved choices, answers the keys (setup_screen.h), and runs the
 // show's programs from its own folder: the test picture, and on "Start" the
 // show itself, whose status becomes this program's.
+// Our own main, as the show's programs have: SDL's is not linked.
+#define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include <cstdio>
@@ -223,6 +225,7 @@ void presenter_close() { std::exit(0); }
 void presenter_display_lost() { std::_Exit(1); }
 
 int main(int, char**) {
+  SDL_SetMainReady();
   std::string note;
   const Settings saved = settings_read(settings_path(), note);
   if (!note.empty()) say("Settings " + note);
