@@ -51,6 +51,19 @@ void draw_test_picture(const std::vector<std::string>& notes) {
 
 bool sync_flashes(int64_t frame) { return frame % sync_frame_rate < sync_flash_frames; }
 
+void draw_sync_frame(int64_t frame) {
+  if (sync_flashes(frame)) {
+    fill(0, frame_width - 1, 0, frame_height - 1, white);
+    return;
+  }
+  fill(0, frame_width - 1, 0, frame_height - 1, black);
+  init_text_colours();
+  normal_colour = grid_colour;
+  current_colour = grid_colour;
+  draw_text_line("sync check: flash and click   any key: back$", 12, 460);
+  init_text_colours();
+}
+
 void sync_sound(int64_t frame, int16_t* block) {
   // Sample frames since the click's start; it starts with the flash.
   const int64_t since_click = frame % sync_frame_rate * sync_samples_per_frame;

@@ -31,6 +31,10 @@ constexpr int32_t sync_click_samples = 441;
 // Whether frame n (from 0) is white.
 bool sync_flashes(int64_t frame);
 
+// Frame n of the sync check into the Frame: all white while it flashes,
+// otherwise black with a line saying what it is and how to leave it.
+void draw_sync_frame(int64_t frame);
+
 // Frame n's sound: sync_samples_per_frame sample frames of 16-bit stereo
 // (left, right) into `block`. The click begins with the first sample of a
 // frame that begins a flash.

@@ -168,8 +168,7 @@ void run_sync_check() {
     while (SDL_PollEvent(&event))
       if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) key = true;
     if (key || guard_close_requested()) break;
-    const bool flash = sync_flashes(frame);
-    std::fill(Frame, Frame + frame_width * frame_height, flash ? 0x00FFFFFFu : 0x00000000u);
+    draw_sync_frame(frame);
     sync_sound(frame, block.data());
     // Silence may be left out to keep the queue short, never a click.
     const bool silent = frame % sync_frame_rate >= sync_flash_frames;

@@ -15,3 +15,9 @@ if(TARGET intro-setup)
                    $<TARGET_FILE:intro-setup> ${CMAKE_BINARY_DIR})
   set_tests_properties(setup_program PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 endif()
+if(TARGET intro-setup)
+  add_test(NAME setup_sync_check
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/setup_sync_check.sh
+                   $<TARGET_FILE:intro-setup> ${CMAKE_BINARY_DIR})
+  set_tests_properties(setup_sync_check PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+endif()

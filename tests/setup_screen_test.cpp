@@ -180,4 +180,22 @@ TEST(SyncCheck, FlashAndClickInTheSameFrame) {
   EXPECT_EQ(flashes, 3);  // once a second
 }
 
+// The frames drawn: white whole while flashing, black with the caption's
+// grey ink otherwise.
+TEST_F(WithFont, SyncFramesFlashWhole) {
+  for (int64_t frame : {0, 1, 2, 3, 59, 60, 62, 63}) {
+    draw_sync_frame(frame);
+    uint32_t white = 0, black = 0, ink = 0;
+    for (uint32_t pixel : Frame) {
+      white += (pixel & 0xFFFFFF) == 0xFFFFFF;
+      black += (pixel & 0xFFFFFF) == 0;
+      ink += (pixel & 0xFFFFFF) == 0x606060;
+    }
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(white, sync_flashes(frame) ? 640u * 480u : 0u);
+    EXPECT_EQ(black + ink, sync_flashes(frame) ? 0u : 640u * 480u);
+    EXPECT_EQ(ink > 0, !sync_flashes(frame));
+  }
+}
+
 }  // namespace
