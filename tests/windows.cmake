@@ -1,9 +1,9 @@
 # The Windows programs under Wine (tests/windows/): the capture against the
 # native one, the windowed and full-screen programs in real windows, the
-# start-up failures and the sound. They need the Windows build that
-# ./build.sh windows makes in build/windows and are skipped without it. They
-# share one Wine server, so they run one at a time.
-foreach(case capture windowed fullscreen failures sound)
+# start-up failures, the sound and the setup program. They need the Windows
+# build that ./build.sh windows makes in build/windows and are skipped
+# without it. They share one Wine server, so they run one at a time.
+foreach(case capture windowed fullscreen failures sound setup)
   add_test(NAME windows_${case}
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/${case}.sh ${CMAKE_BINARY_DIR}/windows
                    $<TARGET_FILE:intro-capture> $<TARGET_FILE:window-tool>
