@@ -58,11 +58,14 @@ std::vector<std::string> notes(double frames_per_second) {
   return rows;
 }
 
-// A key pressed since the last frame; looked at before the presenter pumps
-// the events, which would swallow it.
-bool key_waiting() {
-  SDL_PumpEvents();
-  return SDL_HasEvent(SDL_KEYDOWN) == SDL_TRUE;
+// A key pressed: seen as SDL queues it, since the presenter's own pump
+// takes every key it finds and a look before the pump would miss those
+// that come while the frame is drawn.
+bool key_pressed = false;
+
+int SDLCALL watch_keys(void*, SDL_Event* event) {
+  if (event->type == SDL_KEYDOWN) key_pressed = true;
+  return 0;
 }
 
 }  // namespace
@@ -72,6 +75,7 @@ int show_test_picture() {
   load_data_pack(data_file_path);
   escape_ends_at_once();
   if (display_open("QVX IV test picture", frame_width, frame_height) == 0) return 1;
+  SDL_AddEventWatch(watch_keys, nullptr);
   using Clock = std::chrono::steady_clock;
   std::vector<Clock::time_point> shown;
   double rate = 0;
@@ -84,7 +88,7 @@ int show_test_picture() {
       rate = seconds > 0 ? rate_frames / seconds : 0;
       shown.erase(shown.begin());
     }
-    if (key_waiting()) break;
+    if (key_pressed) break;
   }
   display_close();
   return 0;

@@ -29,11 +29,19 @@ drawn() {
 }
 
 # A key whose press takes the window away (TITLE): its release would go to
-# a window that is gone, so it is released once the window is.
+# a window that is gone, so it is released once the window is. It is sent
+# once the window has the focus, as a key typed there would be.
 last_key() {
-  local id=$1 key=$2 title=$3
+  local id=$1 key=$2 title=$3 deadline
+  win_wait_until 10 "'$title' does not get the focus" win_has_focus "$id"
   xdotool keydown --window "$id" "$key" || win_fail "xdotool keydown $key failed"
-  win_wait_until 10 "$key did not take '$title' away" test "$(win_window_count "$title")" = 0
+  deadline=$(($(win_now_ms) + 10000))
+  until [ "$(win_window_count "$title")" = 0 ]; do
+    # What the setup program runs then (the test picture's program) is named.
+    [ "$(win_now_ms)" -lt "$deadline" ] || win_fail "$key did not take '$title' away;" \
+      "the setup program runs: $(ps -o pid=,stat=,wchan=,args= --ppid "$WIN_PID")"
+    sleep 0.1
+  done
   xdotool keyup "$key"
 }
 
