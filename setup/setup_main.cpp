@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -230,7 +231,11 @@ int main(int, char**) {
   if (!note.empty()) say("Settings " + note);
   allocate_blocks();
   if (!read_data_pack("data.qvx")) {
-    say("Error reading data, get a fresh copy.");
+    // Started from another folder, or the file damaged: said as the show
+    // says it, in a box too for a program started from a file manager.
+    const char message[] = "Error reading data, get a fresh copy.";
+    say(message);
+    show_message(message);
     return 1;
   }
   if (!open_window()) return 1;

@@ -4,7 +4,8 @@
 # scale line then Enter on "Start" saves the change and starts the show in
 # its place, whose window appears and whose close ends it with 0; the test
 # picture full screen at the whole factor 2 shows its one-pixel
-# checkerboard exactly, and a key brings the screen back.
+# checkerboard exactly, and a key brings the screen back. Without data.qvx
+# it says so and ends with status 1.
 # Arguments: intro-setup, and the build folder: its data.qvx (the real
 # font) is used, and the screenshots are kept there.
 source "$(dirname "$0")/lib.sh"
@@ -49,6 +50,10 @@ start_setup() {
   win_run "$WIN_TMP" "$1" "$setup"
   win_find_window "$title" 20
 }
+
+# 0. Started where there is no data.qvx: the show's message, in a box too.
+mkdir "$WIN_TMP/empty"
+win_expect_box no-data "$WIN_TMP/empty" "Error reading data, get a fresh copy." "$setup"
 
 # 1. It shows; Escape: status 0 and no file.
 start_setup escape
