@@ -6,6 +6,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -143,9 +144,8 @@ void run_test_picture() {
 }
 
 // Once a second a white flash and, from the same frame count, a click on the
-// chosen output, until a key. The sound goes out a frame at a time as each
-// frame is shown; the queue is held short, so that the click leaves when
-// its flash does.
+// chosen output, until a key. A frame's sound is queued as the frame is
+// shown.
 void run_sync_check() {
   const Settings chosen = setup_choices(screen);
   SDL_AudioDeviceID device = 0;
@@ -171,10 +171,12 @@ void run_sync_check() {
     if (key || guard_close_requested()) break;
     draw_sync_frame(frame);
     sync_sound(frame, block.data());
-    // Silence may be left out to keep the queue short, never a click.
-    const bool silent = frame % sync_frame_rate >= sync_flash_frames;
-    if (device != 0 && !(silent && SDL_GetQueuedAudioSize(device) > 3 * block_bytes))
-      SDL_QueueAudio(device, block.data(), block_bytes);
+    // Only the blocks that hold the click are queued: the output plays
+    // silence while its queue is empty, so the click leaves with no sound
+    // queued before it, the device's own buffer (512 sample frames) its
+    // only lag behind the flash.
+    const bool sounding = std::any_of(block.begin(), block.end(), [](int16_t v) { return v != 0; });
+    if (device != 0 && sounding) SDL_QueueAudio(device, block.data(), block_bytes);
     show(Frame);
   }
   if (device != 0) SDL_CloseAudioDevice(device);
