@@ -9,6 +9,7 @@
 #include "intro/process_end.h"
 #include "display/display_choice.h"
 #include "intro/settings.h"
+#include "intro/test_picture_show.h"
 #include "music/audio_sdl.h"
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 //   --list-sound             the sound outputs, one a line
 //   --setting KEY            the saved value of KEY (empty when none)
 //   --save KEY=VALUE...      the saved choices with these changed
+//   --test-picture           the setup program's test picture, in place of the show
 int answer(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "--list-sound" && argc == 2) return audio_list_outputs();
@@ -54,7 +56,9 @@ int answer(int argc, char** argv) {
     std::printf("Saved in %s\n", path.c_str());
     return 0;
   }
-  std::fprintf(stderr, "usage: %s [--list-sound | --setting KEY | --save KEY=VALUE...]\n", argv[0]);
+  std::fprintf(stderr,
+               "usage: %s [--list-sound | --setting KEY | --save KEY=VALUE... | --test-picture]\n",
+               argv[0]);
   return 2;
 }
 
@@ -78,7 +82,9 @@ void apply_saved_settings() {
 // intro_main returns only when the show could not start (status 1); the
 // sound output, if it was started, is stopped on the way out.
 int main(int argc, char** argv) {
-  if (argc > 1) return answer(argc, argv);
+  const bool test_picture = argc == 2 && std::strcmp(argv[1], "--test-picture") == 0;
+  if (argc > 1 && !test_picture) return answer(argc, argv);
   apply_saved_settings();
+  if (test_picture) return show_test_picture();
   end_process(intro_main());
 }

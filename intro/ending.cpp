@@ -4,12 +4,15 @@
 
 namespace {
 bool exit_running = false;  // the exit sequence runs at most once
+bool at_once = false;       // Escape ends without the exit sequence
 }
+
+void escape_ends_at_once() { at_once = true; }
 
 void presenter_escape() {
   if (exit_running) return;
   exit_running = true;
-  exit_sequence();
+  if (!at_once) exit_sequence();
   display_close();
   end_process(0);
 }

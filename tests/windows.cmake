@@ -1,10 +1,10 @@
 # The Windows programs under Wine (tests/windows/): the capture against the
 # native one, the windowed and full-screen programs in real windows, the
 # start-up failures, the sound, two monitors (on Xorg's dummy driver, as
-# root) and a desktop at 150 %. They need the Windows build that
-# ./build.sh windows makes in build/windows and are skipped without it. They
-# share one Wine server, so they run one at a time.
-foreach(case capture windowed fullscreen failures sound two_monitors high_dpi)
+# root), a desktop at 150 % and the setup program. They need the Windows
+# build that ./build.sh windows makes in build/windows and are skipped
+# without it. They share one Wine server, so they run one at a time.
+foreach(case capture windowed fullscreen failures sound two_monitors high_dpi setup)
   add_test(NAME windows_${case}
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/${case}.sh ${CMAKE_BINARY_DIR}/windows
                    $<TARGET_FILE:intro-capture> $<TARGET_FILE:window-tool>

@@ -34,13 +34,13 @@ for arch in x86_64 arm64; do
   printf -v "folder_$arch" %s "$folder"
   name=$(basename "$folder")
   (cd "$WIN_TMP/$arch" && find "$name" | LC_ALL=C sort) >"$WIN_TMP/$arch.files"
-  printf '%s\n' "$name" "$name"/{README.txt,data.qvx,intro-capture,intro-fullscreen,intro-windowed,notices} \
+  printf '%s\n' "$name" "$name"/{README.txt,data.qvx,intro-capture,intro-fullscreen,intro-setup,intro-windowed,notices} \
     "$name"/notices/{SDL2,gcc-runtime,libopenmpt,libpng,zlib}.txt | LC_ALL=C sort |
     diff - "$WIN_TMP/$arch.files" || win_fail "$name.tar.gz does not hold the files it should"
   cmp "$native/data.qvx" "$folder/data.qvx" || win_fail "$arch: data.qvx differs from the native one"
   machine=X86-64
   [ "$arch" = arm64 ] && machine=AArch64
-  for program in intro-windowed intro-fullscreen intro-capture; do
+  for program in intro-windowed intro-fullscreen intro-setup intro-capture; do
     file=$folder/$program
     [ -x "$file" ] || win_fail "$arch: $program is not a program"
     readelf -h "$file" | grep -q "Machine: *.*$machine" || win_fail "$arch: $program is not for $machine"

@@ -19,6 +19,7 @@ $bindir/qvx-iv
 $bindir/qvx-iv-capture
 $libexecdir/qvx-iv/intro-capture
 $libexecdir/qvx-iv/intro-fullscreen
+$libexecdir/qvx-iv/intro-setup
 $libexecdir/qvx-iv/intro-windowed
 $datadir/qvx-iv/data.qvx
 $datadir/applications/$app.desktop
@@ -38,7 +39,7 @@ FILES
 diff "$WIN_TMP/expected" "$WIN_TMP/installed" >"$WIN_TMP/files.diff" ||
   win_fail "installed files differ (< expected, > installed): $(cat "$WIN_TMP/files.diff")"
 for program in "$bindir/qvx-iv" "$bindir/qvx-iv-capture" "$libexecdir/qvx-iv/intro-windowed" \
-  "$libexecdir/qvx-iv/intro-fullscreen"; do
+  "$libexecdir/qvx-iv/intro-fullscreen" "$libexecdir/qvx-iv/intro-setup"; do
   [ -x "$prefix/$program" ] || win_fail "$program is not executable"
 done
 capture_link=$(readlink "$prefix/$bindir/qvx-iv-capture")

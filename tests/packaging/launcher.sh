@@ -186,7 +186,7 @@ echo "qvx-iv --display 2: status 1, $(cat "$WIN_TMP/display.err")"
 # machine without a sound output.
 for entry in party.qvx.Invitation party.qvx.Invitation.Fullscreen; do
   file=$prefix/$datadir/applications/$entry.desktop
-  grep -qx "Actions=NoSound;" "$file" || win_fail "$entry has no NoSound action"
+  grep -qx "Actions=NoSound;Setup;" "$file" || win_fail "$entry has no NoSound and Setup actions"
   action=$(sed -n '/^\[Desktop Action NoSound\]/,/^\[/p' "$file")
   grep -qx "Name=Play without sound" <<<"$action" || win_fail "$entry: the action's name: $action"
   exec_line=$(sed -n 's/^Exec=//p' <<<"$action")
@@ -197,6 +197,27 @@ for entry in party.qvx.Invitation party.qvx.Invitation.Fullscreen; do
   tr '\0' '\n' <"/proc/$WIN_PID/environ" | grep -qx SDL_AUDIODRIVER=dummy ||
     win_fail "$entry's action: the program's sound driver is not SDL's dummy"
   close_show "($entry: $exec_line)"
+done
+
+# Their "Set up the show…" action: the setup program in the data folder;
+# Escape leaves it with status 0, which qvx-iv passes on.
+for entry in party.qvx.Invitation party.qvx.Invitation.Fullscreen; do
+  action=$(sed -n '/^\[Desktop Action Setup\]/,/^\[/p' "$prefix/$datadir/applications/$entry.desktop")
+  grep -qx "Name=Set up the show…" <<<"$action" || win_fail "$entry: the setup action's name: $action"
+  read -r -a words <<<"$(sed -n 's/^Exec=//p' <<<"$action")"
+  win_run / launcher env PATH="$prefix/$bindir:$PATH" "${words[@]}"
+  win_find_window "QVX IV - set up the show" 20
+  [ "$(readlink "/proc/$WIN_PID/exe")" = "$(readlink -f "$programs/intro-setup")" ] ||
+    win_fail "$entry's setup action runs $(readlink "/proc/$WIN_PID/exe")"
+  [ "$(readlink "/proc/$WIN_PID/cwd")" = "$(readlink -f "$data_dir")" ] ||
+    win_fail "$entry's setup action: working directory $(readlink "/proc/$WIN_PID/cwd")"
+  # Released only once the window is gone: the release would find none.
+  xdotool keydown --window "$WIN_WINDOW" Escape
+  win_wait_exit "$WIN_PID" 10
+  xdotool keyup Escape
+  [ "$WIN_STATUS" = 0 ] || win_fail "$entry's setup action: status $WIN_STATUS after Escape"
+  [ ! -e "$settings" ] || win_fail "$entry's setup action: Escape wrote $settings"
+  echo "$entry: Set up the show… runs intro-setup, Escape: status 0"
 done
 
 # The tree moved elsewhere still runs, also through a symbolic link to the

@@ -48,7 +48,7 @@ echo "== the archives' files"
 deb=$dist/qvx-iv_${version}_amd64.deb
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/deb"
 for path in ./usr/bin/qvx-iv ./usr/bin/qvx-iv-capture ./usr/libexec/qvx-iv/intro-windowed \
-  ./usr/libexec/qvx-iv/intro-fullscreen ./usr/libexec/qvx-iv/intro-capture \
+  ./usr/libexec/qvx-iv/intro-fullscreen ./usr/libexec/qvx-iv/intro-capture ./usr/libexec/qvx-iv/intro-setup \
   ./usr/share/qvx-iv/data.qvx ./usr/share/man/man6/qvx-iv.6.gz ./usr/share/doc/qvx-iv/copyright \
   ./usr/share/metainfo/party.qvx.Invitation.metainfo.xml; do
   grep -qx -- "$path" "$work/deb" || fail "the package has no $path"
@@ -69,14 +69,14 @@ git ls-files | sed "s|^|$name/|" | LC_ALL=C sort | diff - "$work/source" ||
   fail "the source archive does not hold the committed files"
 if [ -f "$dist/$name-windows-x64.zip" ]; then
   unzip -Z1 "$dist/$name-windows-x64.zip" >"$work/windows"
-  for file in intro-windowed.exe intro-fullscreen.exe data.qvx; do
+  for file in intro-windowed.exe intro-fullscreen.exe intro-setup.exe data.qvx; do
     grep -q "/$file\$" "$work/windows" || fail "the Windows zip has no $file"
   done
 fi
 
 for file in "${linux_tarballs[@]}"; do
   tar -tzf "$dist/$file" >"$work/tarball"
-  for program in intro-windowed intro-fullscreen intro-capture data.qvx README.txt; do
+  for program in intro-windowed intro-fullscreen intro-setup intro-capture data.qvx README.txt; do
     grep -qx "${file%.tar.gz}/$program" "$work/tarball" || fail "$file has no $program"
   done
 done
@@ -97,7 +97,7 @@ done
 zcat "$work/root/usr/share/doc/qvx-iv/changelog.gz" | head -1 | grep -qF "qvx-iv ($version)" ||
   fail "the changelog's entry is not $version"
 if [ -f "$dist/$name-windows-x64.zip" ]; then
-  for program in intro-windowed intro-fullscreen intro-capture; do
+  for program in intro-windowed intro-fullscreen intro-setup intro-capture; do
     # The version resource's strings are UTF-16.
     unzip -p "$dist/$name-windows-x64.zip" "*/$program.exe" | strings -el | grep -qx "$version" ||
       fail "$program.exe's version resource is not $version"

@@ -1,0 +1,102 @@
+# The setup program's sync check on a real sound server: PulseAudio with two
+# null sinks, "Hall A" (the default) and "Hall desk B", the latter saved as
+# the show's output. Enter on "Sync check" clicks on that sink and on no
+# other, once a second (the click's place against its flash frame is the
+# core's test); a key brings the screen back, and Escape leaves with 0.
+# Arguments: intro-setup, the build folder (its data.qvx).
+source "$(dirname "$0")/lib.sh"
+setup=$1 build=$2
+title="QVX IV - set up the show"
+rate=44100
+
+command -v pulseaudio >/dev/null && command -v parec >/dev/null ||
+  { echo "SKIP: needs pulseaudio and pulseaudio-utils"; exit 77; }
+
+win_setup
+cp "$build/data.qvx" "$WIN_TMP/" || win_fail "no data.qvx in $build"
+export XDG_CONFIG_HOME=$WIN_TMP/config
+mkdir -p "$XDG_CONFIG_HOME/qvx-iv"
+printf 'sound = Hall desk B\n' >"$XDG_CONFIG_HOME/qvx-iv/settings.conf"
+unset QVX_DISPLAY QVX_SCALE QVX_AUDIO_DEVICE
+
+pulse="$WIN_TMP/pulse"
+mkdir -p "$pulse"
+printf 'autospawn = no\n' >"$pulse/client.conf"
+export HOME="$pulse" PULSE_RUNTIME_PATH="$pulse/run" PULSE_STATE_PATH="$pulse/state"
+export PULSE_CLIENTCONFIG="$pulse/client.conf" PULSE_SERVER="unix:$pulse/native"
+export SDL_AUDIODRIVER=pulseaudio
+sink() {
+  echo "--load=module-null-sink sink_name=$1 rate=$rate format=s16le channels=2 sink_properties='device.description=\"$2\"'"
+}
+win_run "$pulse" pulseaudio pulseaudio --daemonize=no --system=no -n --use-pid-file=no \
+  --exit-idle-time=-1 "$(sink hall_a "Hall A")" "$(sink hall_b "Hall desk B")" \
+  --load="module-native-protocol-unix socket=$pulse/native auth-anonymous=1" --log-target=stderr
+server=$WIN_PID
+win_wait_until 10 "pulseaudio did not start" pactl info
+pactl set-default-sink hall_a || win_fail "pulseaudio did not answer"
+
+win_start_x 24
+win_start_wm
+
+record() {
+  win_run "$WIN_TMP" "rec-$2" parec -d "$1.monitor" --format=s16le --rate=$rate --channels=2 \
+    --latency-msec=20 "$WIN_TMP/$2.raw"
+}
+record hall_a a
+rec_a=$WIN_PID
+record hall_b b
+rec_b=$WIN_PID
+win_wait_until 10 "parec records nothing" test -s "$WIN_TMP/a.raw" -a -s "$WIN_TMP/b.raw"
+
+win_run "$WIN_TMP" setup "$setup"
+setup_pid=$WIN_PID
+win_find_window "$title" 20
+window=$WIN_WINDOW
+win_key "$window" Up Return
+
+# Onsets of the clicks: a sample above a quarter of the click's height after
+# a tenth of a second of silence.
+onsets() {
+  python3 - "$1" <<'PYTHON'
+import array, sys
+data = open(sys.argv[1], "rb").read()  # still being written: whole sample frames only
+samples = array.array("h", data[: len(data) // 4 * 4])
+left = samples[0::2]
+quiet, found = 4410, []
+for i, v in enumerate(left):
+    if abs(v) > 5000:
+        if quiet >= 4410:
+            found.append(i)
+        quiet = 0
+    else:
+        quiet += 1
+print(" ".join(str(x) for x in found))
+PYTHON
+}
+four_clicks() {
+  WIN_SEEN=$(onsets "$WIN_TMP/b.raw")
+  [ "$(wc -w <<<"$WIN_SEEN")" -ge 4 ]
+}
+win_wait_until 20 "Hall desk B did not hear four clicks" four_clicks
+win_key "$window" space
+win_stop "$rec_a"
+win_stop "$rec_b"
+read -r -a at <<<"$(onsets "$WIN_TMP/b.raw")"
+# A second apart: the pace of the frames and that of the sound card are both
+# one second a second. Within a tenth of a second: a frame held up on a busy
+# machine lets the queue run dry and takes the next click with it.
+for ((i = 1; i < ${#at[@]}; i++)); do
+  gap=$((at[i] - at[i - 1]))
+  echo "click $i: $gap samples after the one before"
+  [ "$gap" -ge $((rate - rate / 10)) ] && [ "$gap" -le $((rate + rate / 10)) ] ||
+    win_fail "the clicks are $gap samples apart, not a second"
+done
+[ -z "$(onsets "$WIN_TMP/a.raw")" ] || win_fail "the default output clicked too"
+sox -t raw -r $rate -e signed -b 16 -c 2 "$WIN_TMP/a.raw" -n stats 2>&1 | grep -q "RMS lev dB *-inf" ||
+  win_fail "the default output was not silent"
+
+xdotool keydown --window "$window" Escape
+win_wait_exit "$setup_pid" 10
+xdotool keyup Escape
+[ "$WIN_STATUS" = 0 ] || win_fail "Escape after the sync check: status $WIN_STATUS"
+echo "sync check: ${#at[@]} clicks on Hall desk B, none on Hall A"
