@@ -5,6 +5,7 @@
 # core's test); a key brings the screen back, and Escape leaves with 0.
 # Arguments: intro-setup, the build folder (its data.qvx).
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../pulse_lib.sh"
 setup=$1 build=$2
 title="QVX IV - set up the show"
 rate=44100
@@ -19,34 +20,17 @@ mkdir -p "$XDG_CONFIG_HOME/qvx-iv"
 printf 'sound = Hall desk B\n' >"$XDG_CONFIG_HOME/qvx-iv/settings.conf"
 unset QVX_DISPLAY QVX_SCALE QVX_AUDIO_DEVICE
 
-pulse="$WIN_TMP/pulse"
-mkdir -p "$pulse"
-printf 'autospawn = no\n' >"$pulse/client.conf"
-export HOME="$pulse" PULSE_RUNTIME_PATH="$pulse/run" PULSE_STATE_PATH="$pulse/state"
-export PULSE_CLIENTCONFIG="$pulse/client.conf" PULSE_SERVER="unix:$pulse/native"
-export SDL_AUDIODRIVER=pulseaudio
-sink() {
-  echo "--load=module-null-sink sink_name=$1 rate=$rate format=s16le channels=2 sink_properties='device.description=\"$2\"'"
-}
-win_run "$pulse" pulseaudio pulseaudio --daemonize=no --system=no -n --use-pid-file=no \
-  --exit-idle-time=-1 "$(sink hall_a "Hall A")" "$(sink hall_b "Hall desk B")" \
-  --load="module-native-protocol-unix socket=$pulse/native auth-anonymous=1" --log-target=stderr
-server=$WIN_PID
-win_wait_until 10 "pulseaudio did not start" pactl info
+pulse_setup
+pulse_start "$(pulse_sink hall_a $rate "Hall A")" "$(pulse_sink hall_b $rate "Hall desk B")"
 pactl set-default-sink hall_a || win_fail "pulseaudio did not answer"
 
 win_start_x 24
 win_start_wm
 
-record() {
-  win_run "$WIN_TMP" "rec-$2" parec -d "$1.monitor" --format=s16le --rate=$rate --channels=2 \
-    --latency-msec=20 "$WIN_TMP/$2.raw"
-}
-record hall_a a
+pulse_record hall_a a $rate
 rec_a=$WIN_PID
-record hall_b b
+pulse_record hall_b b $rate
 rec_b=$WIN_PID
-win_wait_until 10 "parec records nothing" test -s "$WIN_TMP/a.raw" -a -s "$WIN_TMP/b.raw"
 
 win_run "$WIN_TMP" setup "$setup"
 setup_pid=$WIN_PID
