@@ -205,7 +205,7 @@ bool frame_can_show_again(const FramePicture& picture) {
 void show_frame(SDL_Window* window, const FramePicture& picture,
                 SDL_Rect (*place_in)(int width, int height), const DrawOver& over, bool exposed) {
   if (card_in_use())
-    card_show(place_in, over.with_card);
+    card_show(place_in, over.with_card, picture.mode == ScaleMode::sharp);
   else
     show_on_surface(window, picture, place_in, over.on_surface, exposed);
 }
