@@ -6,7 +6,9 @@
 # centred, black around it. With QVX_STAND_IN_CARD naming the stand-in
 # graphics card (tests/render_reset_shim.cpp) the card scales, and the
 # picture is checked within QVX_CARD_TOLERANCE ("LARGEST MEAN", the channel
-# difference allowed), the figures measured printed.
+# difference allowed), the figures measured printed; with QVX_NO_RENDER_TARGETS
+# too, the card cannot draw into a texture, and the program says so in one
+# line and scales by the card's nearest neighbour.
 # Arguments: intro-fullscreen, window-tool, depth, screen size, "bare" for no
 # window manager, the scaling mode (none: QVX_SCALE unset).
 source "$(dirname "$0")/lib.sh"
@@ -54,8 +56,18 @@ if [ ${#tolerance[@]} != 0 ]; then
   echo "$measured"
   # Our own scaling is exact: a picture without a difference was not the card's.
   [[ $measured != *"difference 0,"* ]] || win_fail "the graphics card did not scale the picture"
-  [ ! -s "$WIN_TMP/intro.err" ] || win_fail "the program wrote on standard error"
+  if [ -n "${QVX_NO_RENDER_TARGETS:-}" ]; then
+    [ "$(wc -l <"$WIN_TMP/intro.err")" = 1 ] &&
+      grep -q '^The graphics card cannot draw into a texture (.*): the picture is scaled by nearest neighbour\.$' \
+        "$WIN_TMP/intro.err" || win_fail "standard error does not say, in one line, that sharp fell back"
+    # Set aside, still written to by the program: nothing more may come.
+    mv "$WIN_TMP/intro.err" "$WIN_TMP/intro.said"
+  else
+    [ ! -s "$WIN_TMP/intro.err" ] || win_fail "the program wrote on standard error"
+  fi
 fi
 
 win_escape_ends "$escape_ms"
+[ ! -f "$WIN_TMP/intro.said" ] || [ "$(wc -l <"$WIN_TMP/intro.said")" = 1 ] ||
+  win_fail "the program wrote more on standard error: $(cat "$WIN_TMP/intro.said")"
 echo "ok"
