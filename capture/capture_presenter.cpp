@@ -110,6 +110,8 @@ int32_t display_present(const uint32_t* frame) {
   return 1;
 }
 
+bool display_in_view() { return true; }
+
 // Reached only through the Escape and close paths, which then end with 0.
 void display_close() { finish_run(); }
 

@@ -15,8 +15,9 @@ extern "C" {
 #include <vector>
 
 #include "assets/images.h"
-#include "music/capture_audio.h"
 #include "capture/capture_video.h"
+#include "display/nearest_scale.h"
+#include "music/capture_audio.h"
 
 namespace {
 
@@ -226,29 +227,12 @@ bool open_audio_encoder(const Recipe& r, std::string& error) {
 }
 
 // Upscales one 4:4:4 plane into a plane of the encoder's frame whose pixels
-// are `step` video pixels a side (2 for the chroma of 4:2:0); each output
-// row is made once and copied where the source row repeats.
+// are `step` video pixels a side (2 for the chroma of 4:2:0), at the
+// geometry's place.
 void upscale_plane(const uint8_t* source, uint8_t* plane, int stride, int step) {
-  const int32_t s = geometry.scale;
-  const int32_t columns = frame_width * s / step;
-  static std::vector<int32_t> source_column[3];  // by step: the source pixel of each column
-  std::vector<int32_t>& from = source_column[step];
-  if (from.size() != static_cast<size_t>(columns)) {
-    from.resize(columns);
-    for (int32_t i = 0; i < columns; ++i) from[i] = i * step / s;
-  }
-  int32_t previous = -1;
-  for (int32_t y = geometry.y; y < geometry.y + frame_height * s; y += step) {
-    int32_t source_row = (y - geometry.y) / s;
-    uint8_t* out = plane + static_cast<size_t>(y / step) * stride + geometry.x / step;
-    if (source_row == previous) {
-      std::memcpy(out, out - stride, columns);
-      continue;
-    }
-    const uint8_t* row = source + static_cast<size_t>(source_row) * frame_width;
-    for (int32_t i = 0; i < columns; ++i) out[i] = row[from[i]];
-    previous = source_row;
-  }
+  upscale_whole(source, frame_width, frame_height, geometry.scale, step,
+                plane + static_cast<ptrdiff_t>(geometry.y / step) * stride + geometry.x / step,
+                stride);
 }
 
 // Puts a frame into the encoder's picture, converted where it must be.

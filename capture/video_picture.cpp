@@ -6,6 +6,7 @@
 #include "assets/images.h"
 #include "capture/capture_options.h"
 #include "capture/capture_video.h"
+#include "display/nearest_scale.h"
 
 int32_t video_kind(const std::string& path) {
   const char* endings[] = {".mp4", ".mkv", ".webm"};
@@ -35,12 +36,6 @@ VideoGeometry video_geometry(int32_t scale, int32_t size_width, int32_t size_hei
 
 void upscale_frame(const uint32_t* frame, const VideoGeometry& g, uint32_t* picture,
                    int32_t stride) {
-  const int32_t s = g.scale;
-  for (int32_t y = 0; y < frame_height; ++y) {
-    const uint32_t* source = frame + y * frame_width;
-    uint32_t* row = picture + static_cast<size_t>(g.y + y * s) * stride + g.x;
-    for (int32_t x = 0; x < frame_width; ++x) std::fill_n(row + x * s, s, source[x]);
-    for (int32_t k = 1; k < s; ++k)
-      std::memcpy(row + static_cast<size_t>(k) * stride, row, sizeof(uint32_t) * frame_width * s);
-  }
+  upscale_whole(frame, frame_width, frame_height, g.scale,
+                picture + static_cast<ptrdiff_t>(g.y) * stride + g.x, stride);
 }

@@ -13,6 +13,9 @@ namespace {
 // What the window's surface holds: the surface whose black surround is
 // drawn, and what its picture was last drawn for, with the frame drawn then
 // (empty when something was drawn over it, which must be drawn over again).
+// On a surface whose format we have no converter for, the picture is scaled
+// into `staged`, in the Frame's own format at the place's size, which SDL
+// then converts onto the surface.
 struct SurfaceShown {
   SDL_Surface* surface;
   int width, height;  // the surface's
@@ -20,8 +23,34 @@ struct SurfaceShown {
   SDL_Rect place, drawn;
   RowConverter converter;
   std::vector<uint32_t> frame;
+  SDL_Surface* staged;
 };
-SurfaceShown shown{nullptr, 0, 0, nullptr, {}, {}, nullptr, {}};
+SurfaceShown shown{nullptr, 0, 0, nullptr, {}, {}, nullptr, {}, nullptr};
+
+// The scaling of the mode: sharp blends only where a side is not a whole
+// multiple of the frame's; at whole factors it is nearest neighbour, which
+// is cheaper.
+decltype(&scale_frame) scaler_for(const FramePicture& picture, const SDL_Rect& place) {
+  const bool blend = picture.mode == ScaleMode::sharp &&
+                     (place.w % picture.width != 0 || place.h % picture.height != 0);
+  return blend ? sharp_scale_frame : scale_frame;
+}
+
+// The picture on a surface of a format we have no converter for: scaled by
+// the same scalers into `staged`, and converted from there by SDL.
+void show_through_staged(const FramePicture& picture, SDL_Surface* target, const SDL_Rect& place) {
+  if (shown.staged == nullptr || shown.staged->w != place.w || shown.staged->h != place.h) {
+    SDL_FreeSurface(shown.staged);
+    shown.staged = SDL_CreateRGBSurfaceWithFormat(0, place.w, place.h, 32, SDL_PIXELFORMAT_RGB888);
+    if (shown.staged == nullptr) return;
+  }
+  const PixelArea to{static_cast<uint8_t*>(shown.staged->pixels), place.w, place.h,
+                     shown.staged->pitch};
+  scaler_for(picture, place)(picture.frame, picture.width, picture.height, convert_row_xrgb32, 4,
+                             to, AreaPart{0, 0, place.w, place.h}, nullptr);
+  SDL_Rect at = place;
+  SDL_BlitSurface(shown.staged, nullptr, target, &at);
+}
 
 bool same_rect(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -83,7 +112,7 @@ void show_on_surface(SDL_Window* window, const FramePicture& picture,
   SDL_Rect drawn{0, 0, 0, 0};
   SDL_IntersectRect(&place, &visible, &drawn);
   // Mostly the window's own format; another video driver's surface may have
-  // another, which a converter of ours or else SDL's scaled copy handles.
+  // another, which a converter of ours or else SDL's conversion handles.
   const RowConverter converter = target->format->format == picture.format
                                      ? picture.converter
                                      : converter_for_format(target->format->format);
@@ -91,12 +120,7 @@ void show_on_surface(SDL_Window* window, const FramePicture& picture,
   SDL_Rect changed[WrittenBands::most] = {drawn};
   int changed_count = 1;
   if (converter == nullptr) {
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(picture.frame), picture.width, picture.height, 32,
-        picture.width * 4, SDL_PIXELFORMAT_RGB888);
-    SDL_Rect to = place;
-    if (frame != nullptr) SDL_BlitScaled(frame, nullptr, target, &to);
-    SDL_FreeSurface(frame);
+    show_through_staged(picture, target, place);
   } else if (!SDL_RectEmpty(&drawn) && SDL_LockSurface(target) == 0) {
     const int bytes = target->format->BytesPerPixel;
     const PixelArea to{
@@ -111,14 +135,9 @@ void show_on_surface(SDL_Window* window, const FramePicture& picture,
     const bool same = draw_over == nullptr && !whole && shown.frame.size() == frame_size &&
                       shown.pixels == target->pixels && same_rect(shown.place, place) &&
                       same_rect(shown.drawn, drawn) && shown.converter == converter;
-    // Sharp blends only where a side is not a whole multiple of the frame's:
-    // at whole factors it is nearest neighbour, which is cheaper.
-    const bool blend = picture.mode == ScaleMode::sharp &&
-                       (place.w % picture.width != 0 || place.h % picture.height != 0);
     const WrittenBands written =
-        (blend ? sharp_scale_frame : scale_frame)(picture.frame, picture.width, picture.height,
-                                                  converter, bytes, to, part,
-                                                  same ? shown.frame.data() : nullptr);
+        scaler_for(picture, place)(picture.frame, picture.width, picture.height, converter, bytes,
+                                   to, part, same ? shown.frame.data() : nullptr);
     if (!same) {
       // What a draw_over covers is drawn again the next time.
       if (draw_over == nullptr)
@@ -186,7 +205,7 @@ bool frame_can_show_again(const FramePicture& picture) {
 void show_frame(SDL_Window* window, const FramePicture& picture,
                 SDL_Rect (*place_in)(int width, int height), const DrawOver& over, bool exposed) {
   if (card_in_use())
-    card_show(place_in, over.with_card);
+    card_show(place_in, over.with_card, picture.mode == ScaleMode::sharp);
   else
     show_on_surface(window, picture, place_in, over.on_surface, exposed);
 }

@@ -16,7 +16,6 @@
 #include "display/sdl_card.h"
 #include "display/sdl_events.h"
 #include "display/sdl_start.h"
-#include "music/audio_sdl.h"
 
 namespace {
 
@@ -184,11 +183,9 @@ void present_frame(bool vsync) {
 
 }  // namespace
 
+bool display_in_view() { return has_focus && !minimised; }
+
 int32_t display_present(const uint32_t* frame) {
-  // The frame's sound first, as the capture renders it: Escape in this
-  // frame's events runs the exit sequence from inside the pump. A hidden
-  // show runs unpaced; the output renders the music itself meanwhile.
-  if (has_focus && !minimised) audio_sdl_frame();
   pump_events(window_proc);
   // A Wayland compositor shows a window, and gives it the focus, only once
   // it has a picture: the first frame is shown unasked.

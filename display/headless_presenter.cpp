@@ -15,6 +15,8 @@ int32_t display_present(const uint32_t*) {
   return 1;
 }
 
+bool display_in_view() { return true; }
+
 void display_close() {}
 
 void display_report(const char*) {}

@@ -14,30 +14,21 @@
 
 namespace {
 
-// The target columns from `first` on as runs that repeat one source pixel,
-// kept from one frame to the next.
-struct Run {
-  int32_t offset;  // the source pixel's, in bytes
-  int32_t length;  // target pixels
-  int32_t start;   // the first target column's, counted from `first`
-};
-std::vector<Run> runs;
-int32_t longest_run = 0;
-std::vector<uint8_t> converted_row;  // a source row in the target's format
-int32_t columns_for[5] = {-1, -1, -1, -1, -1};  // from width, to width, first, count, bytes
-
+// The columns of the last call, recomputed only when the sizes, the part or
+// the pixel size differ.
 void map_columns(int32_t from_width, int32_t to_width, int32_t first, int32_t count,
                  int32_t bytes) {
+  ColumnRuns& c = nearest_cache.columns;
   const int32_t key[5] = {from_width, to_width, first, count, bytes};
-  if (std::equal(key, key + 5, columns_for)) return;
-  runs.clear();
-  longest_run = 0;
+  if (std::equal(key, key + 5, c.made_for)) return;
+  c.runs.clear();
+  c.longest = 0;
   for (int32_t x = 0; x < count; ++x) {
     const int32_t offset = nearest_source(first + x, from_width, to_width) * bytes;
-    if (runs.empty() || runs.back().offset != offset) runs.push_back(Run{offset, 0, x});
-    longest_run = std::max(longest_run, ++runs.back().length);
+    if (c.runs.empty() || c.runs.back().offset != offset) c.runs.push_back(ColumnRun{offset, 0, x});
+    c.longest = std::max(c.longest, ++c.runs.back().length);
   }
-  std::copy(key, key + 5, columns_for);
+  std::copy(key, key + 5, c.made_for);
 }
 
 // Runs `begin` to `end` - 1 of a target row from a source row, a pixel of
@@ -47,6 +38,7 @@ void map_columns(int32_t from_width, int32_t to_width, int32_t first, int32_t co
 // their own length alone.
 template <int32_t bytes, int32_t most>
 void scale_row(const uint8_t* from, uint8_t* to, int32_t begin, int32_t end) {
+  const std::vector<ColumnRun>& runs = nearest_cache.columns.runs;
   const int32_t unrolled = most > 0 ? end - most : begin;
   int32_t i = begin;
   to += bytes * runs[begin].start;
@@ -77,7 +69,7 @@ void scale_row(const uint8_t* from, uint8_t* to, int32_t begin, int32_t end) {
 // unrolled stores, longer ones (`most` 0) the plain loop.
 template <int32_t bytes>
 void scale_row(const uint8_t* from, uint8_t* to, int32_t begin, int32_t end) {
-  switch (longest_run) {
+  switch (nearest_cache.columns.longest) {
     case 1:
       return scale_row<bytes, 1>(from, to, begin, end);
     case 2:
@@ -95,7 +87,8 @@ void scale_row(const uint8_t* from, uint8_t* to, int32_t begin, int32_t end) {
 
 // The runs whose source pixels lie in columns first..last: [*begin, *end).
 void runs_of_columns(int32_t first, int32_t last, int32_t bytes, int32_t* begin, int32_t* end) {
-  const auto before = [](const Run& run, int32_t offset) { return run.offset < offset; };
+  const std::vector<ColumnRun>& runs = nearest_cache.columns.runs;
+  const auto before = [](const ColumnRun& run, int32_t offset) { return run.offset < offset; };
   *begin = static_cast<int32_t>(
       std::lower_bound(runs.begin(), runs.end(), first * bytes, before) - runs.begin());
   *end = static_cast<int32_t>(
@@ -112,7 +105,77 @@ bool same_block(const uint32_t* a, const uint32_t* b) {
   return differ == 0;
 }
 
+// Narrows [*first, *last] to the columns where `source_row` differs from
+// `shown_row`, and brings those up to date; false when nothing differs.
+bool find_changes(const uint32_t* source_row, uint32_t* shown_row, int32_t width, int32_t* first,
+                  int32_t* last) {
+  if (std::memcmp(shown_row, source_row, sizeof(uint32_t) * static_cast<size_t>(width)) == 0)
+    return false;
+  while (*first + block <= width && same_block(shown_row + *first, source_row + *first))
+    *first += block;
+  while (shown_row[*first] == source_row[*first]) ++*first;
+  while (*last + 1 >= block &&
+         same_block(shown_row + *last + 1 - block, source_row + *last + 1 - block))
+    *last -= block;
+  while (shown_row[*last] == source_row[*last]) --*last;
+  std::memcpy(shown_row + *first, source_row + *first, sizeof(uint32_t) * (*last + 1 - *first));
+  return true;
+}
+
+// How one source row lands on a target row: the target columns written,
+// counted from the part's left edge, and the column runs that write them.
+struct RowSpan {
+  int32_t column, columns;
+  int32_t run_begin, run_end;
+};
+
+// The target columns that source columns first..last make within the part.
+RowSpan span_of_columns(int32_t first, int32_t last, bool same_width, int32_t bytes,
+                        const AreaPart& part) {
+  if (same_width) {
+    const int32_t column = std::max(first, part.x) - part.x;
+    return RowSpan{column, std::min(last + 1, part.x + part.width) - part.x - column, 0, 0};
+  }
+  RowSpan span{0, 0, 0, 0};
+  runs_of_columns(first, last, bytes, &span.run_begin, &span.run_end);
+  if (span.run_begin < span.run_end) {
+    const std::vector<ColumnRun>& runs = nearest_cache.columns.runs;
+    span.column = runs[span.run_begin].start;
+    span.columns = runs[span.run_end - 1].start + runs[span.run_end - 1].length - span.column;
+  }
+  return span;
+}
+
+// Writes a span of a target row (`row` at the part's left edge) from a
+// source row: converted straight into place at the same width, else
+// converted whole (where the format is not the Frame's own) and scaled.
+void write_span(const uint32_t* source_row, uint8_t* row, const RowSpan& span, bool same_width,
+                int32_t width, RowConverter converter, int32_t bytes, const AreaPart& part) {
+  if (same_width) {
+    converter(source_row + part.x + span.column, row + span.column * bytes,
+              static_cast<uint32_t>(span.columns));
+    return;
+  }
+  const uint8_t* from = reinterpret_cast<const uint8_t*>(source_row);
+  if (converter != convert_row_xrgb32) {
+    std::vector<uint8_t>& converted = nearest_cache.converted_row;
+    converted.resize(static_cast<size_t>(width) * bytes);
+    converter(source_row, converted.data(), static_cast<uint32_t>(width));
+    from = converted.data();
+  }
+  switch (bytes) {
+    case 4:
+      return scale_row<4>(from, row, span.run_begin, span.run_end);
+    case 3:
+      return scale_row<3>(from, row, span.run_begin, span.run_end);
+    default:
+      return scale_row<2>(from, row, span.run_begin, span.run_end);
+  }
+}
+
 }  // namespace
+
+NearestCache nearest_cache;
 
 void note_written(WrittenBands* written, int32_t y, int32_t x, int32_t count) {
   const int32_t n = written->count;
@@ -138,79 +201,69 @@ WrittenBands scale_frame(const uint32_t* frame, int32_t width, int32_t height,
   if (part.width <= 0 || part.height <= 0) return written;
   // The same width: each row converted straight into place, no columns to pick.
   const bool same_width = width == to.width;
-  // The Frame's own format needs no conversion: its rows are read as they are.
-  const bool as_is = converter == convert_row_xrgb32;
   if (!same_width) map_columns(width, to.width, part.x, part.width, bytes_per_pixel);
-  if (!same_width && !as_is) converted_row.resize(static_cast<size_t>(width) * bytes_per_pixel);
-  const size_t source_bytes = sizeof(uint32_t) * static_cast<size_t>(width);
   int32_t last_source = -1;
-  bool unchanged = false;  // the last source row is on the target already
-  int32_t column = 0, columns = 0;  // the last source row's target columns written, from part.x
+  RowSpan span{0, 0, 0, 0};  // the last source row's, empty when it is on the target already
   for (int32_t y = part.y; y < part.y + part.height; ++y) {
     uint8_t* row = to.pixels + static_cast<ptrdiff_t>(y) * to.pitch + part.x * bytes_per_pixel;
     const int32_t source = nearest_source(y, height, to.height);
-    if (source != last_source) {
-      last_source = source;
-      const uint32_t* source_row = frame + static_cast<ptrdiff_t>(source) * width;
-      // The source columns that changed, and the target columns and runs they make.
-      int32_t first = 0, last = width - 1;
-      if (shown != nullptr) {
-        uint32_t* shown_row = shown + static_cast<ptrdiff_t>(source) * width;
-        unchanged = std::memcmp(shown_row, source_row, source_bytes) == 0;
-        if (!unchanged) {
-          while (first + block <= width && same_block(shown_row + first, source_row + first))
-            first += block;
-          while (shown_row[first] == source_row[first]) ++first;
-          while (last + 1 >= block &&
-                 same_block(shown_row + last + 1 - block, source_row + last + 1 - block))
-            last -= block;
-          while (shown_row[last] == source_row[last]) --last;
-          std::memcpy(shown_row + first, source_row + first, sizeof(uint32_t) * (last + 1 - first));
-        }
-      }
-      if (unchanged) continue;
-      int32_t run_begin = 0, run_end = 0;
-      if (same_width) {
-        column = std::max(first, part.x) - part.x;
-        columns = std::min(last + 1, part.x + part.width) - part.x - column;
-      } else {
-        runs_of_columns(first, last, bytes_per_pixel, &run_begin, &run_end);
-        column = run_begin < run_end ? runs[run_begin].start : 0;
-        columns = run_begin < run_end ? runs[run_end - 1].start + runs[run_end - 1].length - column : 0;
-      }
-      if (columns <= 0) {
-        unchanged = true;
-        continue;
-      }
-      note_written(&written, y, part.x + column, columns);
-      if (same_width) {
-        converter(source_row + part.x + column, row + column * bytes_per_pixel,
-                  static_cast<uint32_t>(columns));
-        continue;
-      }
-      const uint8_t* from = reinterpret_cast<const uint8_t*>(source_row);
-      if (!as_is) {
-        converter(source_row, converted_row.data(), static_cast<uint32_t>(width));
-        from = converted_row.data();
-      }
-      switch (bytes_per_pixel) {
-        case 4:
-          scale_row<4>(from, row, run_begin, run_end);
-          break;
-        case 3:
-          scale_row<3>(from, row, run_begin, run_end);
-          break;
-        default:
-          scale_row<2>(from, row, run_begin, run_end);
-          break;
-      }
+    if (source == last_source) {
+      // A row that repeats the source row above it: copied from there.
+      if (span.columns <= 0) continue;
+      std::memcpy(row + span.column * bytes_per_pixel,
+                  row - to.pitch + span.column * bytes_per_pixel,
+                  static_cast<size_t>(span.columns) * bytes_per_pixel);
+      note_written(&written, y, part.x + span.column, span.columns);
       continue;
     }
-    // A row that repeats the source row above it.
-    if (unchanged) continue;
-    std::memcpy(row + column * bytes_per_pixel, row - to.pitch + column * bytes_per_pixel,
-                static_cast<size_t>(columns) * bytes_per_pixel);
-    note_written(&written, y, part.x + column, columns);
+    last_source = source;
+    const uint32_t* source_row = frame + static_cast<ptrdiff_t>(source) * width;
+    int32_t first = 0, last = width - 1;
+    if (shown != nullptr &&
+        !find_changes(source_row, shown + static_cast<ptrdiff_t>(source) * width, width, &first,
+                      &last)) {
+      span.columns = 0;
+      continue;
+    }
+    span = span_of_columns(first, last, same_width, bytes_per_pixel, part);
+    if (span.columns <= 0) continue;
+    note_written(&written, y, part.x + span.column, span.columns);
+    write_span(source_row, row, span, same_width, width, converter, bytes_per_pixel, part);
   }
   return written;
+}
+
+// The whole factor's blocks, read every `step` pixels: pixel i of a row
+// takes source pixel i * step / factor, counted without a division.
+template <typename Pixel>
+void upscale_samples(const Pixel* from, int32_t width, int32_t height, int32_t factor,
+                     int32_t step, Pixel* to, ptrdiff_t stride) {
+  const int32_t columns = width * factor / step;
+  const int32_t rows = (height * factor + step - 1) / step;
+  int32_t source_y = 0, y_rest = 0, previous = -1;
+  for (int32_t y = 0; y < rows; ++y) {
+    Pixel* row = to + y * stride;
+    if (source_y == previous) {
+      std::memcpy(row, row - stride, sizeof(Pixel) * static_cast<size_t>(columns));
+    } else {
+      const Pixel* source = from + static_cast<ptrdiff_t>(source_y) * width;
+      int32_t x_rest = 0;
+      for (int32_t x = 0; x < columns; ++x) {
+        row[x] = *source;
+        for (x_rest += step; x_rest >= factor; x_rest -= factor) ++source;
+      }
+      previous = source_y;
+    }
+    for (y_rest += step; y_rest >= factor; y_rest -= factor) ++source_y;
+  }
+}
+
+void upscale_whole(const uint32_t* from, int32_t width, int32_t height, int32_t factor,
+                   uint32_t* to, ptrdiff_t stride) {
+  upscale_samples(from, width, height, factor, 1, to, stride);
+}
+
+void upscale_whole(const uint8_t* from, int32_t width, int32_t height, int32_t factor,
+                   int32_t step, uint8_t* to, ptrdiff_t stride) {
+  upscale_samples(from, width, height, factor, step, to, stride);
 }

@@ -6,7 +6,9 @@
 // the target rows that repeat it are copied whole from the row above. Only a
 // given part of the target is written (the part of a window that is on the
 // screen).
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "display/row_converters.h"
 
@@ -49,3 +51,36 @@ void note_written(WrittenBands* written, int32_t y, int32_t x, int32_t count);
 WrittenBands scale_frame(const uint32_t* frame, int32_t width, int32_t height,
                          RowConverter converter, int32_t bytes_per_pixel, const PixelArea& to,
                          const AreaPart& part, uint32_t* shown);
+
+// What scale_frame keeps from one call to the next, so that a frame costs no
+// allocation and no division a pixel. The target columns of the part, from
+// its left edge, as runs that repeat one source pixel:
+struct ColumnRun {
+  int32_t offset;  // the source pixel's, in bytes
+  int32_t length;  // target pixels
+  int32_t start;   // the first target column's, counted from the part's left edge
+};
+struct ColumnRuns {
+  std::vector<ColumnRun> runs;
+  int32_t longest = 0;  // the longest run's length
+  // The from width, to width, first column, column count and pixel bytes they
+  // were made for; made again when one differs.
+  int32_t made_for[5] = {-1, -1, -1, -1, -1};
+};
+struct NearestCache {
+  ColumnRuns columns;
+  std::vector<uint8_t> converted_row;  // a source row in the target's format
+};
+extern NearestCache nearest_cache;
+
+// The whole-number upscale, for a picture that is not shown but written (the
+// capture's video): every pixel of the width x height picture becomes a
+// factor x factor block from `to` on (`stride` pixels a row), top to bottom.
+// The plane form reads the enlarged picture every `step` pixels across and
+// down (2 for a chroma plane at half the size): each result takes the source
+// pixel under its top left corner. Nearest neighbour, as scale_frame at a
+// whole factor.
+void upscale_whole(const uint32_t* from, int32_t width, int32_t height, int32_t factor,
+                   uint32_t* to, ptrdiff_t stride);
+void upscale_whole(const uint8_t* from, int32_t width, int32_t height, int32_t factor,
+                   int32_t step, uint8_t* to, ptrdiff_t stride);

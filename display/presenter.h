@@ -12,6 +12,12 @@
 // skipped while inactive, 0 when the picture could not be locked.
 int32_t display_present(const uint32_t* frame);
 
+// Whether the show is in view, its sound paced by the frames: the driver
+// advances the sound by one frame before each display_present only then. A
+// full screen that lost the focus or is minimised runs unpaced, and its sound
+// output renders the music itself meanwhile.
+bool display_in_view();
+
 // Releases what exists and destroys the window; safe after a partial open.
 void display_close();
 

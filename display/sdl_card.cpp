@@ -1,5 +1,7 @@
 #include "display/sdl_card.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 
 namespace {
@@ -7,6 +9,11 @@ namespace {
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;  // streaming, in the window's own pixel format
+// Sharp: the texture at a whole multiple, which the card draws into and
+// scales down from with linear filtering; made for `enlarged_factor`.
+SDL_Texture* enlarged = nullptr;
+int32_t enlarged_factor = 0;
+bool enlarged_refused = false;  // the card cannot draw into a texture: nearest, said once
 Uint32 texture_format = SDL_PIXELFORMAT_UNKNOWN;
 int32_t texture_width = 0;   // pixels
 int32_t texture_height = 0;  // pixels
@@ -18,7 +25,14 @@ bool in_use = false;         // a card was found; stays so through a lost device
 bool textures_lost = false;
 bool device_lost = false;
 
+void drop_enlarged() {
+  if (enlarged != nullptr) SDL_DestroyTexture(enlarged);
+  enlarged = nullptr;
+  enlarged_factor = 0;
+}
+
 bool make_texture() {
+  drop_enlarged();
   if (texture != nullptr) SDL_DestroyTexture(texture);
   has_frame = false;
   texture = SDL_CreateTexture(renderer, texture_format, SDL_TEXTUREACCESS_STREAMING, texture_width,
@@ -28,6 +42,7 @@ bool make_texture() {
 }
 
 bool make_renderer() {
+  drop_enlarged();
   if (texture != nullptr) SDL_DestroyTexture(texture);
   texture = nullptr;
   has_frame = false;
@@ -56,6 +71,43 @@ bool renderer_has_card() {
   for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
     if (SDL_strstr(name, software) != nullptr) return false;
   return true;
+}
+
+// The texture drawn nearest-neighbour into `enlarged` at `factor` times its
+// size, made (again) where the factor changed; false when the card cannot
+// draw into a texture, which is then said once and not asked again.
+bool draw_enlarged(int32_t factor) {
+  if (enlarged_refused) return false;
+  if (enlarged == nullptr || enlarged_factor != factor) {
+    drop_enlarged();
+    if (SDL_RenderTargetSupported(renderer))
+      enlarged = SDL_CreateTexture(renderer, texture_format, SDL_TEXTUREACCESS_TARGET,
+                                   texture_width * factor, texture_height * factor);
+    if (enlarged == nullptr || SDL_SetTextureScaleMode(enlarged, SDL_ScaleModeLinear) != 0) {
+      std::fprintf(stderr, "The graphics card cannot draw into a texture (%s): the picture is "
+                   "scaled by nearest neighbour.\n", SDL_GetError());
+      std::fflush(stderr);
+      drop_enlarged();
+      enlarged_refused = true;
+      return false;
+    }
+    enlarged_factor = factor;
+  }
+  const bool drawn = SDL_SetRenderTarget(renderer, enlarged) == 0 &&
+                     SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0;
+  SDL_SetRenderTarget(renderer, nullptr);
+  return drawn;
+}
+
+// The texture to copy onto `place`: the texture itself where the place is a
+// whole multiple of it on both axes (nearest neighbour is exact there) or
+// not sharp, else its enlargement.
+SDL_Texture* texture_for(const SDL_Rect& place, bool sharp) {
+  if (!sharp || (place.w % texture_width == 0 && place.h % texture_height == 0))
+    return texture;
+  const int32_t factor = std::max((place.w + texture_width - 1) / texture_width,
+                                  (place.h + texture_height - 1) / texture_height);
+  return draw_enlarged(factor) ? enlarged : texture;
 }
 
 }  // namespace
@@ -126,21 +178,24 @@ void card_set_vsync(bool vsync) {
 }
 
 void card_show(SDL_Rect (*place_in)(int width, int height),
-               void (*draw_over)(SDL_Renderer* renderer)) {
+               void (*draw_over)(SDL_Renderer* renderer), bool sharp) {
   if (renderer == nullptr) return;
   int output_width = 0, output_height = 0;
   SDL_GetRendererOutputSize(renderer, &output_width, &output_height);
   SDL_Rect place = place_in(output_width, output_height);
+  // Drawn before the clear: the clear is the window's.
+  SDL_Texture* shown = texture_for(place, sharp);
   if (place.x != 0 || place.y != 0 || place.w != output_width || place.h != output_height) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
   }
-  SDL_RenderCopy(renderer, texture, nullptr, &place);
+  SDL_RenderCopy(renderer, shown, nullptr, &place);
   if (draw_over != nullptr) draw_over(renderer);
   SDL_RenderPresent(renderer);
 }
 
 void card_stop() {
+  drop_enlarged();
   if (texture != nullptr) SDL_DestroyTexture(texture);
   texture = nullptr;
   has_frame = false;

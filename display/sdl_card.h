@@ -45,9 +45,14 @@ void card_set_vsync(bool vsync);
 
 // Copies the texture onto the part of the window that place_in gives for its
 // size, black around it, lets draw_over (or nullptr) draw on top, and
-// presents.
+// presents. Nearest neighbour; `sharp` where the place is no whole multiple
+// of the texture: nearest up to the next whole multiple at or above the
+// place, in a texture the card draws into, and from there linear down onto
+// the place, so that every frame pixel's inside stays even and only the
+// boundaries blend. A card that cannot draw into a texture scales by nearest
+// neighbour, having said so once on standard error.
 void card_show(SDL_Rect (*place_in)(int width, int height),
-               void (*draw_over)(SDL_Renderer* renderer));
+               void (*draw_over)(SDL_Renderer* renderer), bool sharp);
 
 // Lets go of the texture and the renderer; safe when there are none.
 void card_stop();

@@ -16,7 +16,6 @@
 #include "display/system_menu.h"
 #include "display/zoom_geometry.h"
 #include "display/zoom_menu.h"
-#include "music/audio_sdl.h"
 
 namespace {
 
@@ -236,10 +235,10 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
   return 1;
 }
 
+// A window hidden or covered still paces the show: its sound follows.
+bool display_in_view() { return true; }
+
 int32_t display_present(const uint32_t* frame) {
-  // The frame's sound first, as the capture renders it: Escape in this
-  // frame's events runs the exit sequence from inside the pump.
-  audio_sdl_frame();
   pump_events(window_proc);
   if (!take_frame(&picture, frame)) return drop_frame();
   present_paced(present_frame);

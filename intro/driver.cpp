@@ -30,6 +30,15 @@ namespace {
 constexpr int32_t closing_frames = 200;
 constexpr int32_t still_frames = 100;
 
+// One frame of the show: its sound first, as the capture renders it, since
+// Escape in this frame's events runs the exit sequence from inside the
+// presenter's pump. A show out of view runs unpaced; the sound output
+// renders the music itself meanwhile.
+void show_frame() {
+  if (display_in_view()) music_frame();
+  display_present(Frame);
+}
+
 }  // namespace
 
 void draw_picture_bands(const uint8_t* picture, int32_t low, int32_t high) {
@@ -42,7 +51,7 @@ void fade_in() {
     fade_level += 2;
     for (int32_t s = 0; s < frame_height; ++s)
       copy_picture_row_clamped(TitlePicture, s, fade_level);
-    display_present(Frame);
+    show_frame();
   }
 }
 
@@ -52,7 +61,7 @@ void opening() {
     opening_high += 4;
     frame_step();
     draw_picture_bands(TitlePicture, opening_low, opening_high);
-    display_present(Frame);
+    show_frame();
   }
 }
 
@@ -81,10 +90,10 @@ void exit_sequence() {
     closing_high -= 2;
     frame_step_with_text();
     draw_picture_bands(ClosingPicture, closing_low, closing_high);
-    display_present(Frame);
+    show_frame();
   }
   for (int32_t i = 0; i < still_frames; ++i) {
-    display_present(Frame);
+    show_frame();
     music_set_volume(100 - i);
   }
 }
@@ -137,7 +146,7 @@ int32_t intro_main() {
   opening();
   for (;;) {
     frame_step_with_text();
-    display_present(Frame);
+    show_frame();
   }
 }
 

@@ -20,6 +20,11 @@ void audio_start();
 void audio_play();
 // Linear gain on the output, 0..100 (values outside are clamped).
 void audio_set_volume(int32_t volume);
+// A frame is about to be shown: the layer that plays in step with the shown
+// frames (SDL's) renders its 1/60 s of sound now, after the changes the show
+// made to the music before it, as the capture renders it. The capture and the
+// page take each frame's sound where they hand it on, and do nothing here.
+void audio_frame();
 // Stops the output without a click and releases everything; safe at any
 // point, also twice.
 void audio_release();

@@ -98,4 +98,7 @@ void audio_play() { player_restart(); }
 
 void audio_set_volume(int32_t volume) { player_set_volume(volume); }
 
+// The capture takes each frame's sound itself (capture_audio_frame).
+void audio_frame() {}
+
 void audio_release() { player_free(); }

@@ -4,8 +4,8 @@
 // it was chosen) does not stop a party show: it plays on the default and says
 // so in one line. The sound is rendered in
 // the capture's blocks: 735 sample frames (1/60 s) for each shown frame,
-// rendered by the show's thread when the presenter shows the frame
-// (audio_sdl_frame), after that frame's changes to the music, into a queue
+// rendered by the show's thread when the driver shows the frame
+// (audio_frame), after that frame's changes to the music, into a queue
 // that SDL's callback plays from. The live output thus plays the capture's
 // samples, block for block. Where the queue runs dry (the output runs ahead
 // of the show) the callback renders the next blocks itself; where it holds
@@ -285,7 +285,7 @@ void audio_set_volume(int32_t volume) {
   player_set_volume(volume);
 }
 
-void audio_sdl_frame() {
+void audio_frame() {
   std::lock_guard<std::mutex> hold(player_mutex);
   if (queue_length < queue_blocks * block_frames) queue_block();
 }

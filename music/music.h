@@ -12,6 +12,8 @@ enum class MusicOpen { ready, other_version, no_device, unplayable };
 void music_start_output();
 // Plays the module from its beginning, looping.
 void music_play();
+// The sound of the frame about to be shown (audio_layer.h, audio_frame).
+void music_frame();
 // Linear gain 0..100 on the output.
 void music_set_volume(int32_t volume);
 // Stops and releases the output; safe when nothing was started.

@@ -14,6 +14,8 @@ void music_start_output() { audio_start(); }
 
 void music_play() { audio_play(); }
 
+void music_frame() { audio_frame(); }
+
 void music_set_volume(int32_t volume) { audio_set_volume(volume); }
 
 void music_free() { audio_release(); }

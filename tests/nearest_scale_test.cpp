@@ -142,4 +142,42 @@ TEST(NearestScale, OnlyChangedRowsAreWrittenAgain) {
   }
 }
 
+// The whole-number upscale that the capture's video writes with: at every
+// factor the 32-bit form is scale_frame's nearest neighbour, and the plane
+// form read every `step` pixels takes the source pixel under each result's
+// top left corner; the stride's padding and the rows after are left alone.
+TEST(NearestScale, WholeUpscaleIsNearestNeighbourAtEveryFactorAndStep) {
+  constexpr int32_t w = 10, h = 6;
+  const std::vector<uint32_t> frame = numbered_frame(w, h);
+  for (int32_t factor = 1; factor <= 6; ++factor) {
+    SCOPED_TRACE(testing::Message() << "factor " << factor);
+    const int32_t stride = w * factor + 3;
+    std::vector<uint32_t> picture(static_cast<size_t>(stride * (h * factor + 1)), 0xEEEEEEEEu);
+    std::vector<uint32_t> model = picture;
+    upscale_whole(frame.data(), w, h, factor, picture.data(), stride);
+    scale_frame(frame.data(), w, h, convert_row_xrgb32, 4,
+                PixelArea{reinterpret_cast<uint8_t*>(model.data()), w * factor, h * factor,
+                          stride * 4},
+                AreaPart{0, 0, w * factor, h * factor}, nullptr);
+    ASSERT_EQ(picture, model);
+    for (int32_t step : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "step " << step);
+      std::vector<uint8_t> plane(frame.size());
+      for (size_t i = 0; i < frame.size(); ++i) plane[i] = static_cast<uint8_t>(frame[i] >> 7);
+      const int32_t columns = w * factor / step, rows = (h * factor + step - 1) / step;
+      const int32_t pitch = columns + 5;
+      std::vector<uint8_t> out(static_cast<size_t>(pitch * (rows + 1)), 0xEE);
+      upscale_whole(plane.data(), w, h, factor, step, out.data(), pitch);
+      for (int32_t y = 0; y <= rows; ++y)
+        for (int32_t x = 0; x < pitch; ++x) {
+          const uint8_t want = y < rows && x < columns
+                                   ? plane[static_cast<size_t>(y * step / factor * w +
+                                                               x * step / factor)]
+                                   : 0xEE;
+          ASSERT_EQ(out[static_cast<size_t>(y * pitch + x)], want) << x << "," << y;
+        }
+    }
+  }
+}
+
 }  // namespace

@@ -15,6 +15,8 @@
 // it lost shows nothing from then on. The stand-in display has a graphics
 // card: its renderer reports itself accelerated and no software rasterizer,
 // so the presenter keeps the renderer (the resources only a card can lose).
+// With QVX_NO_RENDER_TARGETS set the card cannot draw into a texture (an
+// old card's limit): SDL_RenderTargetSupported says no.
 // QVX_RESET_LOG names a file that gets one line: the frame of the loss and
 // how many frames were shown after it.
 #include <SDL.h>
@@ -148,6 +150,11 @@ int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect*
       "SDL_RenderCopy")(renderer, texture, source, target);
   if (result == 0) copied = true;
   return result;
+}
+
+SDL_bool SDL_RenderTargetSupported(SDL_Renderer* renderer) {
+  if (std::getenv("QVX_NO_RENDER_TARGETS") != nullptr) return SDL_FALSE;
+  return real<SDL_bool (*)(SDL_Renderer*)>("SDL_RenderTargetSupported")(renderer);
 }
 
 void SDL_RenderPresent(SDL_Renderer* renderer) {

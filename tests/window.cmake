@@ -36,6 +36,25 @@ foreach(mode sharp integer nearest)
   qvx_window_test(fullscreen_scale_${mode}_1920 fullscreen_escape.sh 24 1920x1080 openbox ${mode})
 endforeach()
 qvx_window_test(fullscreen_scale_sharp_1920_depth16 fullscreen_escape.sh 16 1920x1080 bare sharp)
+# Where a graphics card (the stand-in, tests/render_reset_shim.cpp, over
+# Mesa's software OpenGL) scales: sharp draws nearest up to three times the
+# frame, then linear down to 1440 x 1080, within a little more than the
+# channel difference measured (33 at most, 0.075 on average:
+# docs/limitations.md); integer is exact there too.
+qvx_window_test(fullscreen_scale_sharp_1920_card fullscreen_escape.sh 24 1920x1080 openbox sharp)
+qvx_window_test(fullscreen_scale_integer_1920_card fullscreen_escape.sh 24 1920x1080 openbox integer)
+set_property(TEST fullscreen_scale_sharp_1920_card fullscreen_scale_integer_1920_card APPEND PROPERTY
+             ENVIRONMENT "QVX_STAND_IN_CARD=$<TARGET_FILE:render_reset_shim>;SDL_RENDER_DRIVER=opengl")
+set_property(TEST fullscreen_scale_sharp_1920_card APPEND PROPERTY
+             ENVIRONMENT "QVX_CARD_TOLERANCE=36 0.09")
+# A card that cannot draw into a texture: the card's nearest neighbour, which
+# lies further from the area-weighted mean (157 at most, 0.62 on average,
+# measured), and one line on standard error.
+qvx_window_test(fullscreen_scale_sharp_1920_card_no_targets fullscreen_escape.sh 24 1920x1080
+                openbox sharp)
+set_property(TEST fullscreen_scale_sharp_1920_card_no_targets APPEND PROPERTY ENVIRONMENT
+             "QVX_STAND_IN_CARD=$<TARGET_FILE:render_reset_shim>;SDL_RENDER_DRIVER=opengl"
+             QVX_NO_RENDER_TARGETS=1 "QVX_CARD_TOLERANCE=170 0.7")
 # A scaling mode that is none of the three, a display that is not a number
 # or does not exist: status 1 and one line saying what would do.
 foreach(kind fullscreen windowed)

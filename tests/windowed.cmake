@@ -29,10 +29,16 @@ qvx_windowed_test(windowed_zoom4 windowed_zoom4.sh)
 qvx_windowed_test(windowed_keyboard_depth16 windowed_keyboard.sh 16)
 qvx_windowed_test(windowed_inactive windowed_inactive.sh)
 # The same keyboard run where a graphics card draws the window (a stand-in
-# for one, tests/render_reset_shim.cpp), losing its device a second in.
+# for one, tests/render_reset_shim.cpp, over Mesa's software OpenGL), losing
+# its device a second in. In sharp mode the card draws nearest up to the next
+# whole multiple, then linear down: measured against the area-weighted mean
+# at 1282 x 985 (zoom 2's client area) and 1000 x 700, each channel 72 and
+# 54 at most, 0.21 and 0.20 on average (docs/limitations.md).
+set(QVX_WINDOWED_CARD "QVX_STAND_IN_CARD=$<TARGET_FILE:render_reset_shim>" SDL_RENDER_DRIVER=opengl
+    "QVX_CARD_TOLERANCE=80 0.25")
 qvx_windowed_test(windowed_keyboard_card windowed_keyboard.sh 24)
 set_property(TEST windowed_keyboard_card APPEND PROPERTY
-             ENVIRONMENT "QVX_STAND_IN_CARD=$<TARGET_FILE:render_reset_shim>")
+             ENVIRONMENT "${QVX_WINDOWED_CARD}")
 # A window resized by hand to no whole factor: each scaling mode (sharp by
 # default), and the card's own scaling.
 qvx_windowed_test(windowed_resized_sharp windowed_resized.sh)
@@ -40,7 +46,7 @@ qvx_windowed_test(windowed_resized_integer windowed_resized.sh integer)
 qvx_windowed_test(windowed_resized_nearest windowed_resized.sh nearest)
 qvx_windowed_test(windowed_resized_card windowed_resized.sh)
 set_property(TEST windowed_resized_card APPEND PROPERTY
-             ENVIRONMENT "QVX_STAND_IN_CARD=$<TARGET_FILE:render_reset_shim>")
+             ENVIRONMENT "${QVX_WINDOWED_CARD}")
 
 # The failures the windowed program shares with the full-screen one, through
 # the same scripts: no display (status 1, silent), no data file (the message).

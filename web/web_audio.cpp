@@ -55,6 +55,9 @@ void audio_play() { player_restart(); }
 
 void audio_set_volume(int32_t volume) { player_set_volume(volume); }
 
+// The presenter tops the page's output up itself (web_audio_feed).
+void audio_frame() {}
+
 void audio_release() {
   // The ramp down to silence and a little silence after it go out before
   // the player is gone, so the sound ends without a click.

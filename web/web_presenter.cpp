@@ -106,6 +106,8 @@ int32_t display_present(const uint32_t* frame) {
   return 1;
 }
 
+bool display_in_view() { return true; }
+
 void display_close() { page_ended(); }
 
 void display_report(const char* message) { page_report(message); }

@@ -65,11 +65,12 @@
 #   win_close ID                Sends a close request (as a window manager's close
 #                               button does); needs win_start_wm.
 #   win_screenshot FILE         Writes the whole screen as a 24-bit PNG.
-#   win_wait_closing TOOL DEPTH WHAT [MODE]
+#   win_wait_closing TOOL DEPTH WHAT [MODE [LARGEST MEAN]]
 #                               Takes screenshots ($WIN_TMP/still.png) until one
 #                               shows exactly the closing picture (window-tool
 #                               TOOL's check at DEPTH, scaled in MODE, sharp
-#                               unless given) while the program ($WIN_PID)
+#                               unless given; with LARGEST and MEAN within that
+#                               channel difference) while the program ($WIN_PID)
 #                               still runs; fails saying WHAT does not show it
 #                               after 30 tries.
 #   win_geometry ID             Prints "X Y WIDTH HEIGHT" of the window.
@@ -479,10 +480,11 @@ win_screenshot() {
 
 win_wait_closing() {
   local tool=$1 depth=$2 what=$3 mode=${4:-sharp} attempt
+  shift $(($# < 4 ? $# : 4))
   for attempt in $(seq 30); do
     win_running "$WIN_PID" || win_fail "the program ended before the screen showed the closing picture"
     win_screenshot "$WIN_TMP/still.png"
-    "$tool" closing "$WIN_TMP/still.png" "$depth" "$mode" 2>"$WIN_TMP/check.txt" && return 0
+    "$tool" closing "$WIN_TMP/still.png" "$depth" "$mode" "$@" 2>"$WIN_TMP/check.txt" && return 0
     win_sleep 0.2
   done
   cat "$WIN_TMP/check.txt" >&2

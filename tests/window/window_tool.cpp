@@ -7,6 +7,11 @@
 //                                      5-5-5 reduction leave it), scaled up in
 //                                      MODE (sharp, the default; integer;
 //                                      nearest) and centred on larger screens
+//   window-tool closing PNG DEPTH MODE LARGEST MEAN
+//                                      the same within a tolerance (a graphics
+//                                      card's scaling): prints the largest and
+//                                      the mean channel difference from it;
+//                                      fails when either is above the bound
 //   window-tool rows PNG title|closing prints how many rows of a 640 x 480 screen
 //                                      are exactly that picture's rows
 //   window-tool box PNG RRGGBB         prints "X Y W H", the box around every
@@ -195,7 +200,10 @@ uint32_t sharp_pixel(int32_t x, int32_t y, int32_t place_w, int32_t place_h) {
 // up as far as it fits with 4:3 kept (in integer mode by the largest whole
 // factor that fits), centred, black around it. Nearest: each screen pixel
 // shows the frame pixel under its centre; sharp: the area-weighted mean.
-int check_closing(const char* path, int depth, const std::string& mode) {
+// With a tolerance (largest >= 0) each channel may differ by up to `largest`,
+// and by `mean` on the average over the picture's channels.
+int check_closing(const char* path, int depth, const std::string& mode, int largest = -1,
+                  double mean = 0) {
   std::vector<uint32_t> screen;
   int32_t w = 0, h = 0;
   if (!read_screen(path, screen, w, h)) return 2;
@@ -212,6 +220,8 @@ int check_closing(const char* path, int depth, const std::string& mode) {
   const bool sharp = mode == "sharp";
   const int32_t left = (w - place_w) / 2, top = (h - place_h) / 2;
   int64_t wrong = 0;
+  int most = 0;        // the largest channel difference
+  int64_t summed = 0;  // all channel differences
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
       bool inside = x >= left && x < left + place_w && y >= top && y < top + place_h;
@@ -225,9 +235,28 @@ int check_closing(const char* path, int depth, const std::string& mode) {
         want = kept(want, depth);
       }
       uint32_t got = kept(screen[static_cast<size_t>(y) * w + x], depth);
+      if (largest >= 0) {
+        for (int shift = 0; shift < 24; shift += 8) {
+          const int d = std::abs(static_cast<int>((got >> shift) & 0xFF) -
+                                 static_cast<int>((want >> shift) & 0xFF));
+          most = std::max(most, d);
+          summed += d;
+        }
+        continue;
+      }
       if (got != want && wrong++ < 5)
         std::fprintf(stderr, "screen pixel %d,%d is %06x, %06x expected\n", x, y, got, want);
     }
+  if (largest >= 0) {
+    // The mean over the picture's place: the black around it counts its
+    // differences (none where it is black) but not its size.
+    const double average = static_cast<double>(summed) / (3.0 * place_w * place_h);
+    std::printf("largest channel difference %d, mean %.4f\n", most, average);
+    if (most <= largest && average <= mean) return 0;
+    std::fprintf(stderr, "the closing picture differs by up to %d (mean %.4f); at most %d (%.4f)\n",
+                 most, average, largest, mean);
+    return 1;
+  }
   if (wrong != 0) {
     std::fprintf(stderr, "%lld pixels differ from the closing picture\n",
                  static_cast<long long>(wrong));
@@ -302,6 +331,9 @@ int main(int argc, char** argv) {
   if (command == "data" && argc == 3) return write_data(argv[2]);
   if (command == "closing" && (argc == 4 || argc == 5))
     return check_closing(argv[2], std::atoi(argv[3]), argc == 5 ? argv[4] : "sharp");
+  if (command == "closing" && argc == 7)
+    return check_closing(argv[2], std::atoi(argv[3]), argv[4], std::atoi(argv[5]),
+                         std::atof(argv[6]));
   if (command == "rows" && argc == 4 && std::strcmp(argv[3], "title") == 0)
     return picture_rows(argv[2], title_pixel);
   if (command == "rows" && argc == 4 && std::strcmp(argv[3], "closing") == 0)
@@ -309,7 +341,8 @@ int main(int argc, char** argv) {
   if (command == "box" && argc == 4) return other_colour_box(argv[2], argv[3]);
   if (command == "corner" && argc == 3) return closing_corner(argv[2]);
   std::fprintf(stderr,
-               "usage: window-tool data FILE | closing PNG DEPTH [MODE] | rows PNG title|closing"
+               "usage: window-tool data FILE | closing PNG DEPTH [MODE [LARGEST MEAN]]"
+               " | rows PNG title|closing"
                " | box PNG RRGGBB | corner PNG\n");
   return 2;
 }

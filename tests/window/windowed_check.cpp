@@ -2,7 +2,7 @@
 // W x H pixels, must show the reference picture (640 x 480) stretched to
 // fill it, nearest pixel. Only the part of the client area on the screen is
 // looked at.
-//   windowed-check REFERENCE.png SCREEN.png X Y W H DEPTH [MODE]
+//   windowed-check REFERENCE.png SCREEN.png X Y W H DEPTH [MODE [LARGEST MEAN]]
 // A stretch may round a pixel that falls exactly between two source pixels
 // either way, so every screen pixel may come from the source pixel its
 // centre falls on or from a neighbour; at least 95% must hit the centre one
@@ -11,6 +11,8 @@
 // each the area-weighted mean of the reference pixels it covers, rounded
 // halves up; nearest, the source pixel under its centre; integer, that at
 // the largest whole factor that fits (at least 1), centred, black around.
+// With LARGEST and MEAN (a graphics card's scaling) each channel may differ
+// by up to LARGEST, and by MEAN on the average; the figures are printed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +61,8 @@ uint32_t sharp_pixel(const std::vector<uint32_t>& reference, int32_t rw, int32_t
 // The exact check of a scaling mode over the client area.
 int check_mode(const std::vector<uint32_t>& reference, int32_t rw, int32_t rh,
                const std::vector<uint32_t>& screen, int32_t sw, int32_t sh, int32_t x0, int32_t y0,
-               int32_t w, int32_t h, uint32_t mask, const std::string& mode) {
+               int32_t w, int32_t h, uint32_t mask, const std::string& mode, int largest,
+               double mean) {
   int32_t left = 0, top = 0, pw = w, ph = h;
   if (mode == "integer") {
     const int32_t factor = std::max(1, std::min(w / rw, h / rh));
@@ -69,6 +72,8 @@ int check_mode(const std::vector<uint32_t>& reference, int32_t rw, int32_t rh,
     top = (h - ph) / 2;
   }
   int64_t looked = 0, wrong = 0;
+  int most = 0;        // the largest channel difference
+  int64_t summed = 0;  // all channel differences
   for (int32_t y = 0; y < h; ++y) {
     if (y0 + y < 0 || y0 + y >= sh) continue;
     for (int32_t x = 0; x < w; ++x) {
@@ -81,10 +86,23 @@ int check_mode(const std::vector<uint32_t>& reference, int32_t rw, int32_t rh,
                                : reference[static_cast<size_t>(source_of(py, rh, ph)) * rw +
                                            source_of(px, rw, pw)];
       const uint32_t got = screen[static_cast<size_t>(y0 + y) * sw + (x0 + x)] & mask;
-      if (got != (want & mask) && wrong++ < 5)
+      for (int shift = 0; shift < 24 && largest >= 0; shift += 8) {
+        const int d = std::abs(static_cast<int>((got >> shift) & 0xFF) -
+                               static_cast<int>((want & mask) >> shift & 0xFF));
+        most = std::max(most, d);
+        summed += d;
+      }
+      if (largest < 0 && got != (want & mask) && wrong++ < 5)
         std::fprintf(stderr, "client pixel %d,%d is %06x, %06x expected\n", x, y, got,
                      want & mask);
     }
+  }
+  if (largest >= 0) {
+    const double average = looked == 0 ? 0 : static_cast<double>(summed) / (3.0 * looked);
+    std::printf("%lld client pixels on the screen, largest channel difference %d, mean %.4f (%s;"
+                " at most %d, %.4f)\n",
+                static_cast<long long>(looked), most, average, mode.c_str(), largest, mean);
+    return looked != 0 && most <= largest && average <= mean ? 0 : 1;
   }
   std::printf("%lld client pixels on the screen, %lld wrong (%s)\n", static_cast<long long>(looked),
               static_cast<long long>(wrong), mode.c_str());
@@ -94,8 +112,9 @@ int check_mode(const std::vector<uint32_t>& reference, int32_t rw, int32_t rh,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 8 && argc != 9) {
-    std::fprintf(stderr, "usage: windowed-check REFERENCE.png SCREEN.png X Y W H DEPTH [MODE]\n");
+  if (argc != 8 && argc != 9 && argc != 11) {
+    std::fprintf(stderr,
+                 "usage: windowed-check REFERENCE.png SCREEN.png X Y W H DEPTH [MODE [LARGEST MEAN]]\n");
     return 2;
   }
   std::vector<uint32_t> reference, screen;
@@ -107,7 +126,9 @@ int main(int argc, char** argv) {
   const int32_t x0 = std::atoi(argv[3]), y0 = std::atoi(argv[4]);
   const int32_t w = std::atoi(argv[5]), h = std::atoi(argv[6]);
   const uint32_t mask = kept_mask(std::atoi(argv[7]));
-  if (argc == 9) return check_mode(reference, rw, rh, screen, sw, sh, x0, y0, w, h, mask, argv[8]);
+  if (argc >= 9)
+    return check_mode(reference, rw, rh, screen, sw, sh, x0, y0, w, h, mask, argv[8],
+                      argc == 11 ? std::atoi(argv[9]) : -1, argc == 11 ? std::atof(argv[10]) : 0);
   const bool unscaled = w == rw && h == rh;
 
   int64_t looked = 0, centre = 0, wrong = 0;

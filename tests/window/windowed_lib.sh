@@ -41,7 +41,10 @@
 #                                stretched over it, as windowed-check CHECK sees
 #                                it: exactly as scaling MODE (default sharp)
 #                                makes it, or, with QVX_STAND_IN_CARD, where the
-#                                card stretches it, within the check's tolerance; fails when the program ($WIN_PID) ends first
+#                                card stretches it: in sharp mode within
+#                                QVX_CARD_TOLERANCE ("LARGEST MEAN", the channel
+#                                difference allowed), otherwise within the
+#                                check's tolerance for a stretch; fails when the program ($WIN_PID) ends first
 #                                or it never does within 15 s. The picture covers
 #                                the scene from the 121st frame of the exit
 #                                sequence on (2 s at 60 frames a second), so the
@@ -144,7 +147,9 @@ ww_menu_key() {
 
 ww_check_still() {
   local check=$1 rect=$2 depth=$3 name=$4 mode=${5:-sharp} i
-  [ -z "${QVX_STAND_IN_CARD:-}" ] || mode=""
+  if [ -n "${QVX_STAND_IN_CARD:-}" ]; then
+    if [ "$mode" = sharp ]; then mode="sharp $QVX_CARD_TOLERANCE"; else mode=""; fi
+  fi
   for i in $(seq 30); do
     win_running "$WIN_PID" || win_fail "the program ended before its still frames were seen"
     win_screenshot "$WIN_TMP/$name.png"
