@@ -50,8 +50,8 @@ struct DrawOver {
 };
 
 // Shows the last frame taken on the part of the window that place_in gives
-// for its size, scaled (without a card in the picture's mode; a card scales
-// by nearest neighbour), black around it, then draws `over` on top (with a
+// for its size, scaled in the picture's mode (a card comes near `sharp` its
+// own way: display/sdl_card.h), black around it, then draws `over` on top (with a
 // card, presenting waits for the vertical blank as card_set_vsync last
 // said). Without a card, where
 // the platform says where the window is, only the part of it that lies on a
