@@ -105,23 +105,6 @@ bool same_block(const uint32_t* a, const uint32_t* b) {
   return differ == 0;
 }
 
-// Narrows [*first, *last] to the columns where `source_row` differs from
-// `shown_row`, and brings those up to date; false when nothing differs.
-bool find_changes(const uint32_t* source_row, uint32_t* shown_row, int32_t width, int32_t* first,
-                  int32_t* last) {
-  if (std::memcmp(shown_row, source_row, sizeof(uint32_t) * static_cast<size_t>(width)) == 0)
-    return false;
-  while (*first + block <= width && same_block(shown_row + *first, source_row + *first))
-    *first += block;
-  while (shown_row[*first] == source_row[*first]) ++*first;
-  while (*last + 1 >= block &&
-         same_block(shown_row + *last + 1 - block, source_row + *last + 1 - block))
-    *last -= block;
-  while (shown_row[*last] == source_row[*last]) --*last;
-  std::memcpy(shown_row + *first, source_row + *first, sizeof(uint32_t) * (*last + 1 - *first));
-  return true;
-}
-
 // How one source row lands on a target row: the target columns written,
 // counted from the part's left edge, and the column runs that write them.
 struct RowSpan {
@@ -174,6 +157,21 @@ void write_span(const uint32_t* source_row, uint8_t* row, const RowSpan& span, b
 }
 
 }  // namespace
+
+bool find_changes(const uint32_t* source_row, uint32_t* shown_row, int32_t width, int32_t* first,
+                  int32_t* last) {
+  if (std::memcmp(shown_row, source_row, sizeof(uint32_t) * static_cast<size_t>(width)) == 0)
+    return false;
+  while (*first + block <= width && same_block(shown_row + *first, source_row + *first))
+    *first += block;
+  while (shown_row[*first] == source_row[*first]) ++*first;
+  while (*last + 1 >= block &&
+         same_block(shown_row + *last + 1 - block, source_row + *last + 1 - block))
+    *last -= block;
+  while (shown_row[*last] == source_row[*last]) --*last;
+  std::memcpy(shown_row + *first, source_row + *first, sizeof(uint32_t) * (*last + 1 - *first));
+  return true;
+}
 
 NearestCache nearest_cache;
 

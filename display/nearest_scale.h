@@ -41,6 +41,13 @@ struct WrittenBands {
 // new band while there is room for one.
 void note_written(WrittenBands* written, int32_t y, int32_t x, int32_t count);
 
+// Narrows [*first, *last] (columns of a frame row, from 0 and width - 1 for
+// the whole row) to the columns where `source_row` differs from `shown_row`,
+// found 16 pixels at a time, and brings those up to date; false when nothing
+// differs.
+bool find_changes(const uint32_t* source_row, uint32_t* shown_row, int32_t width, int32_t* first,
+                  int32_t* last);
+
 // Scales the width x height frame onto the whole of `to`, writing only the
 // pixels inside `part`, in the format of `converter`, whose pixels have
 // bytes_per_pixel (2, 3 or 4) bytes. `shown`, where not nullptr, is the

@@ -232,6 +232,7 @@ Rounding rounding_for(uint32_t whole, int32_t least_shift) {
 // array a channel; two kept, for the two frame rows a target row may cover.
 struct RowSums {
   int32_t row = -1;
+  size_t begin = 0, end = 0;  // the target columns (of the part) summed
   std::vector<uint32_t> red, green, blue;
   std::vector<uint16_t> red16, green16, blue16;  // the same where they fit 16 bits
 };
@@ -248,17 +249,51 @@ Lane* channel(std::vector<uint32_t>& wide, std::vector<uint16_t>& narrow, size_t
 }
 RowSums row_sums[2];
 
+// For each frame row, the first and last columns where it differs from
+// `shown` (first past last where it does not).
+std::vector<int32_t> change_first, change_last;
+
+// Each frame row's changed columns (all where `shown` is nullptr), and
+// `shown` brought up to date.
+void note_changed_spans(const uint32_t* frame, int32_t width, int32_t height, uint32_t* shown) {
+  change_first.assign(static_cast<size_t>(height), 0);
+  change_last.assign(static_cast<size_t>(height), width - 1);
+  if (shown == nullptr) return;
+  for (int32_t t = 0; t < height; ++t) {
+    int32_t* first = &change_first[static_cast<size_t>(t)];
+    int32_t* last = &change_last[static_cast<size_t>(t)];
+    if (!find_changes(frame + static_cast<ptrdiff_t>(t) * width,
+                      shown + static_cast<ptrdiff_t>(t) * width, width, first, last)) {
+      *first = width;
+      *last = -1;
+    }
+  }
+}
+
+// The target columns of the part, [*begin, *end), whose frame columns (the
+// first and the next one covered) meet columns first..last: both lists rise
+// from left to right.
+void columns_over(int32_t first, int32_t last, size_t* begin, size_t* end) {
+  const std::vector<int32_t>& firsts = larger_columns.first;
+  const std::vector<int32_t>& nexts = larger_columns.next;
+  *begin = static_cast<size_t>(std::lower_bound(nexts.begin(), nexts.end(), first) - nexts.begin());
+  *end = static_cast<size_t>(std::upper_bound(firsts.begin(), firsts.end(), last) - firsts.begin());
+}
+
+// Frame row `row`'s sums over target columns begin .. end - 1 of the part,
+// kept unless `keep`'s are held in the other slot.
 template <typename Lane>
-const RowSums& sums_of_row(const uint32_t* frame, int32_t width, int32_t row, int32_t keep) {
+const RowSums& sums_of_row(const uint32_t* frame, int32_t width, int32_t row, int32_t keep,
+                           size_t begin, size_t end) {
   for (const RowSums& sums : row_sums)
-    if (sums.row == row) return sums;
-  RowSums& sums = row_sums[row_sums[0].row == keep ? 1 : 0];
+    if (sums.row == row && sums.begin <= begin && end <= sums.end) return sums;
+  RowSums& sums = row_sums[row_sums[1].row == row || row_sums[0].row == keep ? 1 : 0];
   const size_t count = larger_columns.first.size();
   Lane* red = channel<Lane>(sums.red, sums.red16, count);
   Lane* green = channel<Lane>(sums.green, sums.green16, count);
   Lane* blue = channel<Lane>(sums.blue, sums.blue16, count);
   const uint32_t* source = frame + static_cast<ptrdiff_t>(row) * width;
-  for (size_t x = 0; x < count; ++x) {
+  for (size_t x = begin; x < end; ++x) {
     const uint32_t a = source[larger_columns.first[x]];
     const uint32_t b = source[larger_columns.next[x]];
     const uint32_t near = larger_columns.near_share[x], far = larger_columns.far_share[x];
@@ -275,6 +310,8 @@ const RowSums& sums_of_row(const uint32_t* frame, int32_t width, int32_t row, in
     blue[x] = static_cast<Lane>(near * (a & 0xFF) + far * (b & 0xFF));
   }
   sums.row = row;
+  sums.begin = begin;
+  sums.end = end;
   return sums;
 }
 
@@ -282,7 +319,8 @@ const RowSums& sums_of_row(const uint32_t* frame, int32_t width, int32_t row, in
 // the rounded sums and the scale fit 16 bits (the whole up to 128): the
 // rounding takes the high half of the product, then the rest of the shift.
 void blend_larger_row_16(const RowSums& upper, uint16_t upper_share, const RowSums& lower,
-                         uint16_t lower_share, const Rounding& rounding, size_t count) {
+                         uint16_t lower_share, const Rounding& rounding, size_t begin,
+                         size_t end) {
   const uint16_t* red_a = upper.red16.data();
   const uint16_t* green_a = upper.green16.data();
   const uint16_t* blue_a = upper.blue16.data();
@@ -298,17 +336,17 @@ void blend_larger_row_16(const RowSums& upper, uint16_t upper_share, const RowSu
         2 * static_cast<uint16_t>(upper_share * a + lower_share * b) + whole);
     return static_cast<uint16_t>(static_cast<uint16_t>((uint32_t{m} * scale) >> 16) >> shift);
   };
-  for (size_t x = 0; x < count; ++x)
+  for (size_t x = begin; x < end; ++x)
     out[x] = uint32_t{round(red_a[x], red_b[x])} << 16 |
              uint32_t{round(green_a[x], green_b[x])} << 8 | round(blue_a[x], blue_b[x]);
 }
 
-// One target row into blended_row: the two frame rows' sums weighted and
-// rounded, in `Wide` arithmetic (32 bits where every product fits, so that
+// Target columns begin .. end - 1 of one target row into blended_row: the
+// two frame rows' sums weighted and rounded, in `Wide` arithmetic (32 bits where every product fits, so that
 // more pixels go through at once; else 64).
 template <typename Wide>
 void blend_larger_row(const RowSums& upper, uint32_t upper_share, const RowSums& lower,
-                      uint32_t lower_share, const Rounding& rounding, size_t count) {
+                      uint32_t lower_share, const Rounding& rounding, size_t begin, size_t end) {
   const uint32_t* red_a = upper.red.data();
   const uint32_t* green_a = upper.green.data();
   const uint32_t* blue_a = upper.blue.data();
@@ -319,7 +357,7 @@ void blend_larger_row(const RowSums& upper, uint32_t upper_share, const RowSums&
   const Wide scale = static_cast<Wide>(rounding.scale);
   const int32_t shift = rounding.shift;
   const uint32_t whole = rounding.whole;
-  for (size_t x = 0; x < count; ++x) {
+  for (size_t x = begin; x < end; ++x) {
     const Wide red = 2 * (upper_share * red_a[x] + lower_share * red_b[x]) + whole;
     const Wide green = 2 * (upper_share * green_a[x] + lower_share * green_b[x]) + whole;
     const Wide blue = 2 * (upper_share * blue_a[x] + lower_share * blue_b[x]) + whole;
@@ -344,39 +382,48 @@ WrittenBands sharp_scale_larger(const uint32_t* frame, int32_t width, int32_t he
   // 32 bits where the whole is small (16 at 2.25 times).
   const bool narrow = 512 * uint64_t{rounding.whole} * rounding.scale < (uint64_t{1} << 32);
   blended_row.resize(static_cast<size_t>(part.width));
-  note_changed_rows(frame, width, height, shown);
+  note_changed_spans(frame, width, height, shown);
   // The frame has changed since the last call: no row's sums are kept.
   row_sums[0].row = row_sums[1].row = -1;
-  const size_t row_bytes = static_cast<size_t>(part.width) * static_cast<size_t>(bytes_per_pixel);
   bool above_written = false;  // the target row above was written in this call
   for (int32_t i = 0; i < part.height; ++i) {
     const size_t at = static_cast<size_t>(i);
     const int32_t upper = larger_rows.first[at], lower = larger_rows.next[at];
-    if (row_changed[static_cast<size_t>(upper)] == 0 && row_changed[static_cast<size_t>(lower)] == 0) {
+    // Only the target columns over what changed in either frame row: the
+    // others hold what the same frame pixels gave last time.
+    const int32_t first = std::min(change_first[static_cast<size_t>(upper)],
+                                   change_first[static_cast<size_t>(lower)]);
+    const int32_t last = std::max(change_last[static_cast<size_t>(upper)],
+                                  change_last[static_cast<size_t>(lower)]);
+    size_t begin = 0, end = 0;
+    if (first <= last) columns_over(first, last, &begin, &end);
+    if (begin >= end) {
       above_written = false;
       continue;
     }
     const int32_t y = part.y + i;
-    uint8_t* row = to.pixels + static_cast<ptrdiff_t>(y) * to.pitch + part.x * bytes_per_pixel;
-    // Inside a frame row the target rows repeat: copied whole from the row above.
+    const int32_t x = static_cast<int32_t>(begin);
+    const int32_t count = static_cast<int32_t>(end - begin);
+    uint8_t* row = to.pixels + static_cast<ptrdiff_t>(y) * to.pitch + (part.x + x) * bytes_per_pixel;
+    // Inside a frame row the target rows repeat (and so do their changed
+    // columns): copied from the row above.
     if (above_written && larger_rows.far_share[at] == 0 && larger_rows.far_share[at - 1] == 0 &&
         larger_rows.first[at - 1] == upper) {
-      std::memcpy(row, row - to.pitch, row_bytes);
+      std::memcpy(row, row - to.pitch, static_cast<size_t>(count) * bytes_per_pixel);
     } else {
       const auto sums = sixteen ? sums_of_row<uint16_t> : sums_of_row<uint32_t>;
-      const RowSums& upper_sums = sums(frame, width, upper, lower);
-      const RowSums& lower_sums = sums(frame, width, lower, upper);
+      const RowSums& upper_sums = sums(frame, width, upper, lower, begin, end);
+      const RowSums& lower_sums = sums(frame, width, lower, upper, begin, end);
       const uint32_t near = larger_rows.near_share[at], far = larger_rows.far_share[at];
-      const size_t count = static_cast<size_t>(part.width);
       if (sixteen)
         blend_larger_row_16(upper_sums, static_cast<uint16_t>(near), lower_sums,
-                            static_cast<uint16_t>(far), rounding_16, count);
+                            static_cast<uint16_t>(far), rounding_16, begin, end);
       else
         (narrow ? blend_larger_row<uint32_t> : blend_larger_row<uint64_t>)(
-            upper_sums, near, lower_sums, far, rounding, count);
-      converter(blended_row.data(), row, static_cast<uint32_t>(part.width));
+            upper_sums, near, lower_sums, far, rounding, begin, end);
+      converter(blended_row.data() + begin, row, static_cast<uint32_t>(count));
     }
-    note_written(&written, y, part.x, part.width);
+    note_written(&written, y, part.x + x, count);
     above_written = true;
   }
   return written;

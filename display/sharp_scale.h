@@ -10,7 +10,8 @@
 //
 // Kept from one call to the next (file-level caches): the weights of each
 // axis for the sizes last used (in both paths, below), a row of sums and of
-// blended pixels, and the fast path's sums of two frame rows.
+// blended pixels, the fast path's sums of two frame rows, and which frame
+// rows (and, in the fast path, which of their columns) changed.
 #include <cstdint>
 
 #include "display/nearest_scale.h"
@@ -33,7 +34,9 @@ int32_t area_shares(int32_t to, int32_t from_size, int32_t to_size, AreaShare* s
 // format of `converter` with bytes_per_pixel bytes a pixel. `shown`, where
 // not nullptr, is the frame as it was last scaled onto the same part of the
 // same target: the target rows whose frame rows all equal it there are left
-// as they are, and it is brought up to date.
+// as they are (and, in the faster path, the columns of a row that cover only
+// frame columns before the first or after the last change of its frame
+// rows), and it is brought up to date.
 WrittenBands sharp_scale_frame(const uint32_t* frame, int32_t width, int32_t height,
                                RowConverter converter, int32_t bytes_per_pixel,
                                const PixelArea& to, const AreaPart& part, uint32_t* shown);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "display/nearest_scale.h"
@@ -180,6 +181,76 @@ TEST(SharpScale, TheFastPathGivesThePlainPathsBytes) {
         frame[static_cast<size_t>(row * c.from_w + c.from_w - 1)] ^= 0x00FF00;
       }
     }
+}
+
+// A frame that differs from `shown` in a few columns of a few rows: the
+// fast path redraws only the target columns over them, and the target is
+// then as a whole plain scale of the frame makes it.
+TEST(SharpScale, TheFastPathRedrawsOnlyTheChangedColumnsAsTheWholeHasThem) {
+  struct Sizes {
+    int32_t from_w, from_h, to_w, to_h;
+    AreaPart part;
+  };
+  const Sizes sizes[] = {
+      {64, 48, 144, 108, {0, 0, 144, 108}},  // 2.25 times
+      {64, 48, 144, 108, {7, 5, 101, 77}},
+      {40, 30, 64, 48, {0, 0, 64, 48}},      // 1.6 times
+      {13, 7, 41, 23, {3, 1, 37, 19}},       // broken factors with no common factor
+      {640, 480, 1440, 1080, {0, 0, 1440, 1080}},
+  };
+  // The frame pixels changed: each at a sixth of the width and height, and
+  // pixels on from there (the last column where the width is reached).
+  struct Pixel {
+    int32_t column_sixths, column_add, row_sixths, row_add;
+  };
+  struct Change {
+    const char* what;
+    std::vector<Pixel> pixels;
+  };
+  const Change changes[] = {
+      {"the first column", {{0, 0, 1, 0}, {0, 0, 4, 0}}},
+      {"the last column", {{6, 0, 2, 0}, {6, 0, 5, 0}}},
+      {"a single pixel in the middle", {{3, 0, 3, 0}}},
+      {"two rows apart", {{2, 0, 2, 0}, {2, 1, 2, 2}}},
+  };
+  const auto place = [](int32_t sixths, int32_t add, int32_t size) {
+    return std::min(size - 1, sixths * size / 6 + add);
+  };
+  struct Format {
+    RowConverter converter;
+    int32_t bytes;
+  };
+  const Format formats[] = {{convert_row_xrgb32, 4}, {convert_row_rgb565, 2},
+                            {convert_row_bgr24, 3}};
+  for (const Sizes& c : sizes)
+    for (const Change& change : changes)
+      for (const Format& f : formats) {
+        SCOPED_TRACE(testing::Message() << c.from_w << "x" << c.from_h << " to " << c.to_w << "x"
+                                        << c.to_h << ", " << change.what << ", " << f.bytes
+                                        << " bytes");
+        std::vector<uint32_t> frame = numbered_frame(c.from_w, c.from_h);
+        std::vector<uint32_t> shown(frame.size(), 0);
+        const int32_t pitch = c.to_w * f.bytes;
+        std::vector<uint8_t> fast(static_cast<size_t>(pitch * c.to_h), 0x5A);
+        std::vector<uint8_t> plain = fast;
+        const PixelArea fast_area{fast.data(), c.to_w, c.to_h, pitch};
+        sharp_scale_frame(frame.data(), c.from_w, c.from_h, f.converter, f.bytes, fast_area,
+                          c.part, shown.data());
+        uint32_t flip = 0x805A21;
+        for (const Pixel& p : change.pixels) {
+          const int32_t column = place(p.column_sixths, p.column_add, c.from_w);
+          const int32_t row = place(p.row_sixths, p.row_add, c.from_h);
+          frame[static_cast<size_t>(row * c.from_w + column)] ^= flip;
+          flip += 0x10101;
+        }
+        const WrittenBands written = sharp_scale_frame(
+            frame.data(), c.from_w, c.from_h, f.converter, f.bytes, fast_area, c.part, shown.data());
+        sharp_scale_frame_plain(frame.data(), c.from_w, c.from_h, f.converter, f.bytes,
+                                PixelArea{plain.data(), c.to_w, c.to_h, pitch}, c.part, nullptr);
+        ASSERT_EQ(fast, plain);
+        EXPECT_EQ(shown, frame);
+        for (int32_t k = 0; k < written.count; ++k) EXPECT_LT(written.bands[k].width, c.part.width);
+      }
 }
 
 }  // namespace
