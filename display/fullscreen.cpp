@@ -86,14 +86,7 @@ bool go_full_screen(const SDL_DisplayMode* mode) {
 // mode at the largest whole factor that fits). The window's size is read
 // back every frame, since a display may ignore the switch.
 SDL_Rect picture_place(int output_width, int output_height) {
-  Place fill{0, 0, output_width, output_height};
-  if (static_cast<int64_t>(output_width) * frame_height <=
-      static_cast<int64_t>(output_height) * frame_width)
-    fill.height = static_cast<int>(static_cast<int64_t>(output_width) * frame_height / frame_width);
-  else
-    fill.width = static_cast<int>(static_cast<int64_t>(output_height) * frame_width / frame_height);
-  fill.x = (output_width - fill.width) / 2;
-  fill.y = (output_height - fill.height) / 2;
+  const Place fill = fit_keeping_shape(output_width, output_height, frame_width, frame_height);
   const Place place =
       place_for_mode(scale_mode, output_width, output_height, frame_width, frame_height, fill);
   return SDL_Rect{place.x, place.y, place.width, place.height};

@@ -26,6 +26,19 @@ bool scale_mode_from_environment(ScaleMode* mode) {
   return false;
 }
 
+Place fit_keeping_shape(int32_t output_width, int32_t output_height, int32_t frame_width,
+                        int32_t frame_height) {
+  Place fill{0, 0, output_width, output_height};
+  if (static_cast<int64_t>(output_width) * frame_height <=
+      static_cast<int64_t>(output_height) * frame_width)
+    fill.height = static_cast<int32_t>(static_cast<int64_t>(output_width) * frame_height / frame_width);
+  else
+    fill.width = static_cast<int32_t>(static_cast<int64_t>(output_height) * frame_width / frame_height);
+  fill.x = (output_width - fill.width) / 2;
+  fill.y = (output_height - fill.height) / 2;
+  return fill;
+}
+
 Place place_for_mode(ScaleMode mode, int32_t output_width, int32_t output_height,
                      int32_t frame_width, int32_t frame_height, const Place& fill) {
   if (mode != ScaleMode::integer) return fill;

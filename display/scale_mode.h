@@ -21,6 +21,11 @@ struct Place {
   int32_t x, y, width, height;
 };
 
+// The largest place in an output area with the frame's proportions kept,
+// centred: how the full screen fills a screen of another shape.
+Place fit_keeping_shape(int32_t output_width, int32_t output_height, int32_t frame_width,
+                        int32_t frame_height);
+
 // Where a frame_width x frame_height picture goes in an output area: in
 // integer mode at the largest whole factor that fits (at least 1), centred;
 // otherwise `fill` (the presenter's own place for the area).

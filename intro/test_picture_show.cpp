@@ -33,13 +33,7 @@ std::vector<std::string> notes(double frames_per_second) {
   int w = frame_width, h = frame_height;
   if (window != nullptr) SDL_GetWindowSize(window, &w, &h);
   const bool full = window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  Place fill{0, 0, w, h};
-  if (full) {
-    if (static_cast<int64_t>(w) * frame_height <= static_cast<int64_t>(h) * frame_width)
-      fill = Place{0, (h - w * frame_height / frame_width) / 2, w, w * frame_height / frame_width};
-    else
-      fill = Place{(w - h * frame_width / frame_height) / 2, 0, h * frame_width / frame_height, h};
-  }
+  const Place fill = full ? fit_keeping_shape(w, h, frame_width, frame_height) : Place{0, 0, w, h};
   ScaleMode mode = ScaleMode::sharp;
   const char* mode_name = SDL_getenv("QVX_SCALE");
   if (mode_name == nullptr || !parse_scale_mode(mode_name, &mode)) mode_name = "sharp";
