@@ -26,7 +26,9 @@ displays_are() {
 }
 desktop="1: Display1, 1024 x 768 at 0,0, N Hz, primary
 2: Display2, 1024 x 768 at 1024,0, N Hz"
-displays_are "$desktop" || win_fail "QVX_DISPLAY=list does not list the two monitors: $WIN_SEEN"
+# Wine learns the X server's monitors as its desktop process starts; on a
+# busy machine the first program may come before the second is known.
+win_wait_until 20 "QVX_DISPLAY=list does not list the two monitors" displays_are "$desktop"
 echo "$WIN_SEEN"
 
 crop() { convert "$1" -crop "$2" +repage "PNG24:$3" || win_fail "cannot cut $2 from $1"; }
