@@ -1,5 +1,5 @@
 # The portable programs as a bare system gets them: each tarball holds its
-# folder of the three programs, data.qvx (the native one's bytes), the
+# folder of the four programs, data.qvx (the native one's bytes), the
 # readme and the notices; every program names glibc's libraries alone and
 # no glibc symbol newer than 2.31. The x86-64 capture, in minimal Debian 11
 # and Debian 13 systems that hold none of SDL2, libopenmpt or libpng, and the

@@ -55,7 +55,7 @@ programs=()
 while read -r path; do
   [ -f "$path" ] && [ ! -L "$path" ] && file -b "$path" | grep -q "^ELF" && programs+=("$path")
 done <"$WIN_TMP/files"
-[ "${#programs[@]}" = 3 ] || win_fail "not three programs in the package: ${programs[*]}"
+[ "${#programs[@]}" = 4 ] || win_fail "not four programs in the package: ${programs[*]}"
 hardening-check --nocfprotection "${programs[@]}" || win_fail "hardening-check"
 
 # The hardened programs compute what the test build's do, byte for byte.
