@@ -13,9 +13,6 @@ title=$WIN_TITLE
 rate=44100
 music_seconds=3
 
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/music_server_lsan.supp:print_suppressions=0"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
-
 command -v pulseaudio >/dev/null && command -v parec >/dev/null ||
   { echo "SKIP: needs pulseaudio and pulseaudio-utils"; exit 77; }
 

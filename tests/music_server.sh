@@ -13,10 +13,6 @@ intro=$1 make_data=$2 capture=$3
 title=$WIN_TITLE
 rate=44100
 
-# In sanitizer builds: the leak suppressions for the sound server's client
-# libraries, matched anywhere in a whole (slowly unwound) stack.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/music_server_lsan.supp:print_suppressions=0"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 
 command -v pulseaudio >/dev/null && command -v parec >/dev/null ||
   { echo "SKIP: needs pulseaudio and pulseaudio-utils"; exit 77; }
