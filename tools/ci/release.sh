@@ -94,7 +94,7 @@ for page in qvx-iv qvx-iv-capture; do
   zcat "$work/root/usr/share/man/man6/$page.6.gz" | grep -q "^\.TH .*\"qvx-iv $version\"" ||
     fail "man 6 $page is not of $version"
 done
-zcat "$work/root/usr/share/doc/qvx-iv/changelog.gz" | head -1 | grep -qF "qvx-iv ($version)" ||
+zcat "$work/root/usr/share/doc/qvx-iv/changelog.gz" | sed -n 1p | grep -qF "qvx-iv ($version)" ||
   fail "the changelog's entry is not $version"
 if [ -f "$dist/$name-windows-x64.zip" ]; then
   for program in intro-windowed intro-fullscreen intro-setup intro-capture; do
@@ -104,7 +104,7 @@ if [ -f "$dist/$name-windows-x64.zip" ]; then
   done
 fi
 for file in "${linux_tarballs[@]}"; do
-  tar -xzOf "$dist/$file" "${file%.tar.gz}/README.txt" | head -1 | grep -qF "version $version for Linux" ||
+  tar -xzOf "$dist/$file" "${file%.tar.gz}/README.txt" | sed -n 1p | grep -qF "version $version for Linux" ||
     fail "$file's README.txt is not of $version"
 done
 if [ ${#linux_tarballs[@]} -gt 0 ] && "$capture" --help | grep -q -- --version; then
