@@ -1,5 +1,6 @@
 # The setup program: its core without a window, and the real program under
-# Xvfb driven by keys (setup_program.sh).
+# Xvfb driven by keys (setup_program.sh) and on a sound server with two
+# outputs (setup_sync_check.sh).
 if(TARGET intro-setup)
   add_executable(setup_screen_test setup_screen_test.cpp)
   target_link_libraries(setup_screen_test PRIVATE qvx_setup_screen qvx_settings
@@ -8,16 +9,12 @@ if(TARGET intro-setup)
   target_compile_definitions(setup_screen_test PRIVATE QVX_DATA_FILE="${CMAKE_BINARY_DIR}/data.qvx")
   add_dependencies(setup_screen_test data_file)
   gtest_discover_tests(setup_screen_test)
-endif()
-if(TARGET intro-setup)
-  add_test(NAME setup_program
-           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/setup_program.sh
-                   $<TARGET_FILE:intro-setup> ${CMAKE_BINARY_DIR})
+
+  foreach(case program sync_check)
+    add_test(NAME setup_${case}
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/setup_${case}.sh
+                     $<TARGET_FILE:intro-setup> ${CMAKE_BINARY_DIR})
+  endforeach()
   set_tests_properties(setup_program PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
-endif()
-if(TARGET intro-setup)
-  add_test(NAME setup_sync_check
-           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/setup_sync_check.sh
-                   $<TARGET_FILE:intro-setup> ${CMAKE_BINARY_DIR})
   set_tests_properties(setup_sync_check PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 endif()
