@@ -5,6 +5,13 @@
 #include <cstring>
 #include <vector>
 
+// The 16-bit blend takes two target pixels a step with SSE2 (every x86-64),
+// giving the same bytes as its plain loop; QVX_PLAIN_PIXELS keeps that alone.
+#if defined(__SSE2__) && !defined(QVX_PLAIN_PIXELS)
+#define QVX_SHARP_SSE2 1
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The shares of every target pixel of one axis: those of pixel i are
@@ -169,6 +176,7 @@ struct LargerAxis {
   std::vector<int32_t> first;           // the first frame pixel covered
   std::vector<int32_t> next;            // the one after it, or itself at the edge
   std::vector<uint32_t> near_share, far_share;  // in 1 / units of a target pixel
+  std::vector<uint16_t> near_lanes, far_lanes;  // the same, four times each
 };
 LargerAxis larger_columns, larger_rows;
 
@@ -202,6 +210,12 @@ void map_larger_axis(LargerAxis* axis, int32_t from_size, int32_t to_size, int32
     axis->next[at] = n > 1 ? shares[1].from : shares[0].from;
     axis->far_share[at] = n > 1 ? static_cast<uint32_t>(shares[1].share / factor) : 0;
   }
+  axis->near_lanes.resize(4 * static_cast<size_t>(part_count));
+  axis->far_lanes.resize(4 * static_cast<size_t>(part_count));
+  for (size_t i = 0; i < 4 * static_cast<size_t>(part_count); ++i) {
+    axis->near_lanes[i] = static_cast<uint16_t>(axis->near_share[i / 4]);
+    axis->far_lanes[i] = static_cast<uint16_t>(axis->far_share[i / 4]);
+  }
   axis->from_size = from_size;
   axis->to_size = to_size;
   axis->part_first = part_first;
@@ -234,19 +248,7 @@ struct RowSums {
   int32_t row = -1;
   size_t begin = 0, end = 0;  // the target columns (of the part) summed
   std::vector<uint32_t> red, green, blue;
-  std::vector<uint16_t> red16, green16, blue16;  // the same where they fit 16 bits
 };
-
-template <typename Lane>
-Lane* channel(std::vector<uint32_t>& wide, std::vector<uint16_t>& narrow, size_t count) {
-  if constexpr (sizeof(Lane) == 2) {
-    narrow.resize(count);
-    return narrow.data();
-  } else {
-    wide.resize(count);
-    return wide.data();
-  }
-}
 RowSums row_sums[2];
 
 // For each frame row, the first and last columns where it differs from
@@ -282,32 +284,23 @@ void columns_over(int32_t first, int32_t last, size_t* begin, size_t* end) {
 
 // Frame row `row`'s sums over target columns begin .. end - 1 of the part,
 // kept unless `keep`'s are held in the other slot.
-template <typename Lane>
 const RowSums& sums_of_row(const uint32_t* frame, int32_t width, int32_t row, int32_t keep,
                            size_t begin, size_t end) {
   for (const RowSums& sums : row_sums)
     if (sums.row == row && sums.begin <= begin && end <= sums.end) return sums;
   RowSums& sums = row_sums[row_sums[1].row == row || row_sums[0].row == keep ? 1 : 0];
   const size_t count = larger_columns.first.size();
-  Lane* red = channel<Lane>(sums.red, sums.red16, count);
-  Lane* green = channel<Lane>(sums.green, sums.green16, count);
-  Lane* blue = channel<Lane>(sums.blue, sums.blue16, count);
+  sums.red.resize(count);
+  sums.green.resize(count);
+  sums.blue.resize(count);
   const uint32_t* source = frame + static_cast<ptrdiff_t>(row) * width;
   for (size_t x = begin; x < end; ++x) {
     const uint32_t a = source[larger_columns.first[x]];
     const uint32_t b = source[larger_columns.next[x]];
     const uint32_t near = larger_columns.near_share[x], far = larger_columns.far_share[x];
-    if constexpr (sizeof(Lane) == 2) {
-      // Sums that fit 16 bits: red and blue summed side by side in one word.
-      const uint32_t red_blue = near * (a & 0xFF00FF) + far * (b & 0xFF00FF);
-      red[x] = static_cast<Lane>(red_blue >> 16);
-      green[x] = static_cast<Lane>((near * (a & 0xFF00) + far * (b & 0xFF00)) >> 8);
-      blue[x] = static_cast<Lane>(red_blue);
-      continue;
-    }
-    red[x] = static_cast<Lane>(near * ((a >> 16) & 0xFF) + far * ((b >> 16) & 0xFF));
-    green[x] = static_cast<Lane>(near * ((a >> 8) & 0xFF) + far * ((b >> 8) & 0xFF));
-    blue[x] = static_cast<Lane>(near * (a & 0xFF) + far * (b & 0xFF));
+    sums.red[x] = near * ((a >> 16) & 0xFF) + far * ((b >> 16) & 0xFF);
+    sums.green[x] = near * ((a >> 8) & 0xFF) + far * ((b >> 8) & 0xFF);
+    sums.blue[x] = near * (a & 0xFF) + far * (b & 0xFF);
   }
   sums.row = row;
   sums.begin = begin;
@@ -315,30 +308,84 @@ const RowSums& sums_of_row(const uint32_t* frame, int32_t width, int32_t row, in
   return sums;
 }
 
-// The same in 16-bit lanes, eight pixels a step with SSE2, where every sum,
-// the rounded sums and the scale fit 16 bits (the whole up to 128): the
+// Where every sum fits 16 bits (the whole up to 128, as at 2.25 and 1.6
+// times) a target row is made the other way round: its two frame rows are
+// mixed by their shares first, a frame pixel at a time in four 16-bit lanes
+// (blue, green, red and the unused byte), then each target pixel weights
+// its two neighbouring mixed pixels by their shares and rounds. The sums are
+// the same, and so are the bytes, but nothing is read by index a channel at
+// a time, and SSE2 takes two target pixels a step.
+std::vector<uint16_t> mixed_row;  // four lanes a frame column
+
+// Frame columns first .. last of the two frame rows, mixed.
+void mix_rows(const uint32_t* upper, uint16_t upper_share, const uint32_t* lower,
+              uint16_t lower_share, int32_t first, int32_t last) {
+  uint16_t* out = mixed_row.data();
+  int32_t s = first;
+#if QVX_SHARP_SSE2
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i up = _mm_set1_epi16(static_cast<int16_t>(upper_share));
+  const __m128i low = _mm_set1_epi16(static_cast<int16_t>(lower_share));
+  for (; s + 4 <= last + 1; s += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + s));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + s));
+    const __m128i left = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), up),
+                                       _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), low));
+    const __m128i right = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), up),
+                                        _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), low));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * s), left);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * s + 8), right);
+  }
+#endif
+  for (; s <= last; ++s)
+    for (int32_t lane = 0; lane < 4; ++lane)
+      out[4 * s + lane] = static_cast<uint16_t>(upper_share * ((upper[s] >> 8 * lane) & 0xFF) +
+                                                lower_share * ((lower[s] >> 8 * lane) & 0xFF));
+}
+
+// Target columns begin .. end - 1 into blended_row from the mixed row: the
 // rounding takes the high half of the product, then the rest of the shift.
-void blend_larger_row_16(const RowSums& upper, uint16_t upper_share, const RowSums& lower,
-                         uint16_t lower_share, const Rounding& rounding, size_t begin,
-                         size_t end) {
-  const uint16_t* red_a = upper.red16.data();
-  const uint16_t* green_a = upper.green16.data();
-  const uint16_t* blue_a = upper.blue16.data();
-  const uint16_t* red_b = lower.red16.data();
-  const uint16_t* green_b = lower.green16.data();
-  const uint16_t* blue_b = lower.blue16.data();
+void blend_mixed(const Rounding& rounding, size_t begin, size_t end) {
+  const uint16_t* mixed = mixed_row.data();
+  const int32_t* first = larger_columns.first.data();
+  const int32_t* next = larger_columns.next.data();
+  const uint16_t* near = larger_columns.near_lanes.data();
+  const uint16_t* far = larger_columns.far_lanes.data();
   uint32_t* out = blended_row.data();
-  const uint16_t scale = static_cast<uint16_t>(rounding.scale);
   const int32_t shift = rounding.shift - 16;
-  const uint16_t whole = static_cast<uint16_t>(rounding.whole);
-  const auto round = [&](uint16_t a, uint16_t b) {
-    const uint16_t m = static_cast<uint16_t>(
-        2 * static_cast<uint16_t>(upper_share * a + lower_share * b) + whole);
-    return static_cast<uint16_t>(static_cast<uint16_t>((uint32_t{m} * scale) >> 16) >> shift);
+  size_t x = begin;
+#if QVX_SHARP_SSE2
+  const auto two = [&](const int32_t* column) {
+    return _mm_unpacklo_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + 4 * column[x])),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + 4 * column[x + 1])));
   };
-  for (size_t x = begin; x < end; ++x)
-    out[x] = uint32_t{round(red_a[x], red_b[x])} << 16 |
-             uint32_t{round(green_a[x], green_b[x])} << 8 | round(blue_a[x], blue_b[x]);
+  const auto lanes = [&](const uint16_t* shares) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(shares + 4 * x));
+  };
+  const __m128i scale = _mm_set1_epi16(static_cast<int16_t>(rounding.scale));
+  const __m128i whole = _mm_set1_epi16(static_cast<int16_t>(rounding.whole));
+  const __m128i shift_by = _mm_cvtsi32_si128(shift);
+  const __m128i colour = _mm_set1_epi32(0xFFFFFF);
+  for (; x + 2 <= end; x += 2) {
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(two(first), lanes(near)),
+                                      _mm_mullo_epi16(two(next), lanes(far)));
+    const __m128i m = _mm_add_epi16(_mm_add_epi16(sum, sum), whole);
+    const __m128i q = _mm_srl_epi16(_mm_mulhi_epu16(m, scale), shift_by);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x),
+                     _mm_and_si128(_mm_packus_epi16(q, q), colour));
+  }
+#endif
+  for (; x < end; ++x) {
+    uint32_t pixel = 0;
+    for (int32_t lane = 0; lane < 3; ++lane) {
+      const uint16_t sum = static_cast<uint16_t>(near[4 * x] * mixed[4 * first[x] + lane] +
+                                                 far[4 * x] * mixed[4 * next[x] + lane]);
+      const uint16_t m = static_cast<uint16_t>(2 * sum + rounding.whole);
+      pixel |= ((uint32_t{m} * static_cast<uint32_t>(rounding.scale)) >> 16 >> shift) << 8 * lane;
+    }
+    out[x] = pixel;
+  }
 }
 
 // Target columns begin .. end - 1 of one target row into blended_row: the
@@ -382,6 +429,7 @@ WrittenBands sharp_scale_larger(const uint32_t* frame, int32_t width, int32_t he
   // 32 bits where the whole is small (16 at 2.25 times).
   const bool narrow = 512 * uint64_t{rounding.whole} * rounding.scale < (uint64_t{1} << 32);
   blended_row.resize(static_cast<size_t>(part.width));
+  mixed_row.resize(4 * static_cast<size_t>(width));
   note_changed_spans(frame, width, height, shown);
   // The frame has changed since the last call: no row's sums are kept.
   row_sums[0].row = row_sums[1].row = -1;
@@ -411,16 +459,18 @@ WrittenBands sharp_scale_larger(const uint32_t* frame, int32_t width, int32_t he
         larger_rows.first[at - 1] == upper) {
       std::memcpy(row, row - to.pitch, static_cast<size_t>(count) * bytes_per_pixel);
     } else {
-      const auto sums = sixteen ? sums_of_row<uint16_t> : sums_of_row<uint32_t>;
-      const RowSums& upper_sums = sums(frame, width, upper, lower, begin, end);
-      const RowSums& lower_sums = sums(frame, width, lower, upper, begin, end);
       const uint32_t near = larger_rows.near_share[at], far = larger_rows.far_share[at];
-      if (sixteen)
-        blend_larger_row_16(upper_sums, static_cast<uint16_t>(near), lower_sums,
-                            static_cast<uint16_t>(far), rounding_16, begin, end);
-      else
+      if (sixteen) {
+        mix_rows(frame + static_cast<ptrdiff_t>(upper) * width, static_cast<uint16_t>(near),
+                 frame + static_cast<ptrdiff_t>(lower) * width, static_cast<uint16_t>(far),
+                 larger_columns.first[begin], larger_columns.next[end - 1]);
+        blend_mixed(rounding_16, begin, end);
+      } else {
+        const RowSums& upper_sums = sums_of_row(frame, width, upper, lower, begin, end);
+        const RowSums& lower_sums = sums_of_row(frame, width, lower, upper, begin, end);
         (narrow ? blend_larger_row<uint32_t> : blend_larger_row<uint64_t>)(
             upper_sums, near, lower_sums, far, rounding, begin, end);
+      }
       converter(blended_row.data() + begin, row, static_cast<uint32_t>(count));
     }
     note_written(&written, y, part.x + x, count);

@@ -157,6 +157,8 @@ TEST(SharpScale, TheFastPathGivesThePlainPathsBytes) {
       SCOPED_TRACE(testing::Message() << c.from_w << "x" << c.from_h << " to " << c.to_w << "x"
                                       << c.to_h << ", " << f.bytes << " bytes");
       std::vector<uint32_t> frame = numbered_frame(c.from_w, c.from_h, c.to_w);
+      // The unused byte set, which no channel may take in.
+      for (uint32_t& pixel : frame) pixel |= (pixel & 0xFF) << 24;
       const int32_t pitch = c.to_w * f.bytes;
       std::vector<uint8_t> fast(static_cast<size_t>(pitch * c.to_h), 0x5A);
       std::vector<uint8_t> plain = fast;
