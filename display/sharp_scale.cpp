@@ -176,7 +176,9 @@ struct LargerAxis {
   std::vector<int32_t> first;           // the first frame pixel covered
   std::vector<int32_t> next;            // the one after it, or itself at the edge
   std::vector<uint32_t> near_share, far_share;  // in 1 / units of a target pixel
-  std::vector<uint16_t> near_lanes, far_lanes;  // the same, four times each
+  // The same as eight 16-bit lanes a target pixel: the near share four
+  // times, then the far one.
+  std::vector<uint16_t> share_lanes;
 };
 LargerAxis larger_columns, larger_rows;
 
@@ -210,12 +212,10 @@ void map_larger_axis(LargerAxis* axis, int32_t from_size, int32_t to_size, int32
     axis->next[at] = n > 1 ? shares[1].from : shares[0].from;
     axis->far_share[at] = n > 1 ? static_cast<uint32_t>(shares[1].share / factor) : 0;
   }
-  axis->near_lanes.resize(4 * static_cast<size_t>(part_count));
-  axis->far_lanes.resize(4 * static_cast<size_t>(part_count));
-  for (size_t i = 0; i < 4 * static_cast<size_t>(part_count); ++i) {
-    axis->near_lanes[i] = static_cast<uint16_t>(axis->near_share[i / 4]);
-    axis->far_lanes[i] = static_cast<uint16_t>(axis->far_share[i / 4]);
-  }
+  axis->share_lanes.resize(8 * static_cast<size_t>(part_count));
+  for (size_t i = 0; i < 8 * static_cast<size_t>(part_count); ++i)
+    axis->share_lanes[i] = static_cast<uint16_t>(
+        i % 8 < 4 ? axis->near_share[i / 8] : axis->far_share[i / 8]);
   axis->from_size = from_size;
   axis->to_size = to_size;
   axis->part_first = part_first;
@@ -315,7 +315,9 @@ const RowSums& sums_of_row(const uint32_t* frame, int32_t width, int32_t row, in
 // its two neighbouring mixed pixels by their shares and rounds. The sums are
 // the same, and so are the bytes, but nothing is read by index a channel at
 // a time, and SSE2 takes two target pixels a step.
-std::vector<uint16_t> mixed_row;  // four lanes a frame column
+// Four lanes a frame column, and one column more, zero, which a target pixel
+// at the right edge reads with its share of 0.
+std::vector<uint16_t> mixed_row;
 
 // Frame columns first .. last of the two frame rows, mixed.
 void mix_rows(const uint32_t* upper, uint16_t upper_share, const uint32_t* lower,
@@ -345,42 +347,40 @@ void mix_rows(const uint32_t* upper, uint16_t upper_share, const uint32_t* lower
 
 // Target columns begin .. end - 1 into blended_row from the mixed row: the
 // rounding takes the high half of the product, then the rest of the shift.
+// A target pixel's two frame pixels are neighbours (the second is
+// first + 1, or has the share 0), so with SSE2 one load takes both.
 void blend_mixed(const Rounding& rounding, size_t begin, size_t end) {
   const uint16_t* mixed = mixed_row.data();
   const int32_t* first = larger_columns.first.data();
-  const int32_t* next = larger_columns.next.data();
-  const uint16_t* near = larger_columns.near_lanes.data();
-  const uint16_t* far = larger_columns.far_lanes.data();
+  const uint16_t* shares = larger_columns.share_lanes.data();
   uint32_t* out = blended_row.data();
   const int32_t shift = rounding.shift - 16;
   size_t x = begin;
 #if QVX_SHARP_SSE2
-  const auto two = [&](const int32_t* column) {
-    return _mm_unpacklo_epi64(
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + 4 * column[x])),
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + 4 * column[x + 1])));
-  };
-  const auto lanes = [&](const uint16_t* shares) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(shares + 4 * x));
+  const auto weighted = [&](size_t at) {
+    return _mm_mullo_epi16(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(mixed + 4 * first[at])),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(shares + 8 * at)));
   };
   const __m128i scale = _mm_set1_epi16(static_cast<int16_t>(rounding.scale));
   const __m128i whole = _mm_set1_epi16(static_cast<int16_t>(rounding.whole));
   const __m128i shift_by = _mm_cvtsi32_si128(shift);
   const __m128i colour = _mm_set1_epi32(0xFFFFFF);
   for (; x + 2 <= end; x += 2) {
-    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(two(first), lanes(near)),
-                                      _mm_mullo_epi16(two(next), lanes(far)));
+    const __m128i a = weighted(x), b = weighted(x + 1);
+    const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
     const __m128i m = _mm_add_epi16(_mm_add_epi16(sum, sum), whole);
     const __m128i q = _mm_srl_epi16(_mm_mulhi_epu16(m, scale), shift_by);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x),
                      _mm_and_si128(_mm_packus_epi16(q, q), colour));
   }
 #endif
+  const int32_t* next = larger_columns.next.data();
   for (; x < end; ++x) {
     uint32_t pixel = 0;
     for (int32_t lane = 0; lane < 3; ++lane) {
-      const uint16_t sum = static_cast<uint16_t>(near[4 * x] * mixed[4 * first[x] + lane] +
-                                                 far[4 * x] * mixed[4 * next[x] + lane]);
+      const uint16_t sum = static_cast<uint16_t>(shares[8 * x] * mixed[4 * first[x] + lane] +
+                                                 shares[8 * x + 4] * mixed[4 * next[x] + lane]);
       const uint16_t m = static_cast<uint16_t>(2 * sum + rounding.whole);
       pixel |= ((uint32_t{m} * static_cast<uint32_t>(rounding.scale)) >> 16 >> shift) << 8 * lane;
     }
@@ -429,7 +429,7 @@ WrittenBands sharp_scale_larger(const uint32_t* frame, int32_t width, int32_t he
   // 32 bits where the whole is small (16 at 2.25 times).
   const bool narrow = 512 * uint64_t{rounding.whole} * rounding.scale < (uint64_t{1} << 32);
   blended_row.resize(static_cast<size_t>(part.width));
-  mixed_row.resize(4 * static_cast<size_t>(width));
+  mixed_row.assign(4 * (static_cast<size_t>(width) + 1), 0);
   note_changed_spans(frame, width, height, shown);
   // The frame has changed since the last call: no row's sums are kept.
   row_sums[0].row = row_sums[1].row = -1;
