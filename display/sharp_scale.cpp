@@ -165,11 +165,11 @@ void note_changed_rows(const uint32_t* frame, int32_t width, int32_t height, uin
 // its shares have a common factor: 640 onto 1440 gives shares of 160, 320,
 // 480 or 640 of 640, that is 1 to 4 of 4. So each axis is kept as, for each target pixel, the
 // first frame pixel it covers and the shares of it and of the next one, both
-// divided by that factor ("units" in all). A target row is then the sum of
-// at most two frame rows' horizontal sums, each a frame row's two
-// neighbouring pixels weighted, channel by channel in separate arrays so
-// that the compiler can work on several pixels at once; and one
-// multiplication by an exact reciprocal rounds each channel.
+// divided by that factor ("units" in all). A target pixel is then at most
+// two frame rows' two neighbouring pixels weighted, and one multiplication
+// by an exact reciprocal rounds each channel: in 16-bit lanes where every
+// sum fits them (mix_rows, blend_mixed), else in 32-bit sums of each frame
+// row, channel by channel in separate arrays (sums_of_row).
 struct LargerAxis {
   int32_t from_size = -1, to_size = -1, part_first = -1, part_count = -1;
   int32_t units = 1;

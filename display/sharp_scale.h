@@ -10,8 +10,9 @@
 //
 // Kept from one call to the next (file-level caches): the weights of each
 // axis for the sizes last used (in both paths, below), a row of sums and of
-// blended pixels, the fast path's sums of two frame rows, and which frame
-// rows (and, in the fast path, which of their columns) changed.
+// blended pixels, the fast path's sums of two frame rows (or the two rows
+// mixed, where the sums fit 16 bits), and which frame rows (and, in the fast
+// path, which of their columns) changed.
 #include <cstdint>
 
 #include "display/nearest_scale.h"
