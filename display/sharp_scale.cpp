@@ -315,7 +315,6 @@ const RowSums& sums_of_row(const uint32_t* frame, int32_t width, int32_t row, in
 // its two neighbouring mixed pixels by their shares and rounds. The sums are
 // the same, and so are the bytes, but nothing is read by index a channel at
 // a time, and SSE2 takes two target pixels a step.
-
 // Four lanes a frame column, and one column more, zero, which a target pixel
 // at the right edge reads with its share of 0.
 std::vector<uint16_t> mixed_row;
@@ -424,15 +423,13 @@ WrittenBands sharp_scale_larger(const uint32_t* frame, int32_t width, int32_t he
       static_cast<uint32_t>(larger_columns.units) * static_cast<uint32_t>(larger_rows.units);
   const Rounding rounding = rounding_for(whole, 0);
   const Rounding rounding_16 = rounding_for(whole, 16);
-  // A whole up to 128 keeps every sum, and twice it with the whole added, in
-  // 16 bits (511 whole at most).
-  const bool sixteen = whole <= 128 && rounding_16.scale < 65536 && rounding_16.shift < 32;
+  const bool sixteen = larger_columns.units * 255 < 65536 && whole <= 128 &&
+                       rounding_16.scale < 65536 && rounding_16.shift < 32;
   // Every rounded sum is below 512 whole: its product with the scale fits
   // 32 bits where the whole is small (16 at 2.25 times).
   const bool narrow = 512 * uint64_t{rounding.whole} * rounding.scale < (uint64_t{1} << 32);
   blended_row.resize(static_cast<size_t>(part.width));
-  mixed_row.resize(4 * (static_cast<size_t>(width) + 1));
-  std::fill(mixed_row.end() - 4, mixed_row.end(), uint16_t{0});
+  mixed_row.assign(4 * (static_cast<size_t>(width) + 1), 0);
   note_changed_spans(frame, width, height, shown);
   // The frame has changed since the last call: no row's sums are kept.
   row_sums[0].row = row_sums[1].row = -1;

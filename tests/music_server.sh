@@ -13,6 +13,7 @@ intro=$1 make_data=$2 capture=$3
 title=$WIN_TITLE
 rate=44100
 
+
 command -v pulseaudio >/dev/null && command -v parec >/dev/null ||
   { echo "SKIP: needs pulseaudio and pulseaudio-utils"; exit 77; }
 
