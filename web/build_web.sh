@@ -9,12 +9,11 @@ cd "$(dirname "$0")/.."
 build_dir=$(realpath "${1:-build}")
 web_dir=$build_dir/web
 
-# The compiler, the tools that unpack a source package, and the browser and
-# DevTools client that the page's tests drive; ImageMagick and brotli for the
-# site's pictures and compressed copies (web/make_site.py).
-packages=(emscripten dpkg-dev chromium python3-websocket imagemagick brotli)
+# The compiler, the browser the page's tests drive and the site's tools
+# (tools/packages.sh).
 source tools/setup.sh
-install_packages "${packages[@]}"
+source tools/packages.sh
+install_packages "${web_packages[@]}"
 
 # libopenmpt's source: Debian's source package of the version the other
 # builds bundle (libs/versions.txt).

@@ -28,7 +28,8 @@ LX_TOP=$(cd "$here/../.." && pwd)
 LX_BUILD=$1 LX_CAPTURE=$2 LX_TOOL=$3 LX_CHECK=$4
 LX_FRAMES=1,128,256,257,290,316,317,700,1000,1199,1201,1280,1321,1400,1500
 lx_capture_run=(--frames "$LX_FRAMES" --escape-at 1200 --quiet)
-LX_X_LIBS=(libx11-6 libxext6 libxcursor1 libxi6 libxrandr2 libxss1 libxfixes3 libxinerama1)
+source "$LX_TOP/tools/packages.sh"
+LX_X_LIBS=("${linux_test_x_packages[@]}")
 
 lx_tarball() { ls "$LX_BUILD"/linux/qvx-iv-*-linux-"$1".tar.gz 2>/dev/null | head -n 1; }
 

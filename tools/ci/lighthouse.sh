@@ -14,7 +14,8 @@ if [ "$(cat "$tool_dir/node_modules/lighthouse/package.json" 2>/dev/null |
   # npm may have come with another build of Node than Debian's (whose npm
   # package would conflict with it): any npm will do.
   source tools/setup.sh
-  command -v npm >/dev/null || install_packages npm
+  source tools/packages.sh
+  command -v npm >/dev/null || install_packages "${ci_lighthouse_packages[@]}"
   mkdir -p "$tool_dir"
   npm install --prefix "$tool_dir" --no-audit --no-fund --loglevel=error "lighthouse@$version"
 fi

@@ -15,7 +15,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # ffprobe reads the video's streams, unzip lists the zips.
 source tools/setup.sh
-install_packages ffmpeg unzip
+source tools/packages.sh
+install_packages "${ci_release_packages[@]}"
 
 start=$(date +%s)
 bash ./build.sh release

@@ -11,8 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build_dir=${1:-${QVX_BUILD_DIR:-build}}
 
-packages=(weston xwayland libdecor-0-plugin-1-cairo xvfb xdotool imagemagick python3)
 source tools/setup.sh
-install_packages "${packages[@]}"
+source tools/packages.sh
+install_packages "${ci_wayland_packages[@]}"
 
 QVX_WAYLAND_REQUIRED=1 ctest --test-dir "$build_dir" -R '^wayland_' --output-on-failure -j2
