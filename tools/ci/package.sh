@@ -18,7 +18,8 @@ title=$WIN_TITLE
 app=party.qvx.Invitation
 
 source tools/setup.sh
-install_packages lintian devscripts desktop-file-utils appstream man-db imagemagick xvfb x11-utils xdotool ||
+source tools/packages.sh
+install_packages "${ci_package_packages[@]}" ||
   win_fail "cannot install the tools"
 dpkg-query -W qvx-iv >/dev/null 2>&1 && win_fail "qvx-iv is installed already"
 
@@ -36,7 +37,7 @@ done
 
 win_setup
 echo "== apt-get install ./$deb"
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q "./$deb" || win_fail "apt-get install ./$deb"
+apt_get install -y "./$deb" || win_fail "apt-get install ./$deb"
 dpkg-query -L qvx-iv >"$WIN_TMP/files"
 [ "$(command -v qvx-iv)" = /usr/bin/qvx-iv ] || win_fail "qvx-iv is not on the PATH"
 # (Some container images tell dpkg to leave manual pages out.)
@@ -108,7 +109,7 @@ echo "the title picture on screen ($shown); Escape, status 0"
 cd "$repo"
 
 echo "== apt-get remove qvx-iv"
-DEBIAN_FRONTEND=noninteractive apt-get remove -y -q qvx-iv || win_fail "apt-get remove qvx-iv"
+apt_get remove -y qvx-iv || win_fail "apt-get remove qvx-iv"
 # Its files are gone; a folder may stay only when another package owns it.
 while read -r path; do
   if [ -d "$path" ] && [ ! -L "$path" ]; then
