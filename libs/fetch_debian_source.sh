@@ -17,13 +17,21 @@ package=$2
 shift 2
 source "$(dirname "$0")/../tools/setup.sh"
 
-for version in "$@"; do
-  target=$work_dir/$package-$version
-  if [ -f "$target/.unpacked" ]; then
-    echo "$target"
-    exit 0
-  fi
-done
+# unpacked VERSION...: prints the folder of the first one unpacked already.
+unpacked() {
+  local version
+  for version in "$@"; do
+    [ -f "$work_dir/$package-$version/.unpacked" ] && { echo "$work_dir/$package-$version"; return 0; }
+  done
+  return 1
+}
+unpacked "$@" && exit 0
+# One fetch at a time into a folder (two runs on one machine share its index
+# and its download folder); the one that waited may find its source there.
+mkdir -p "$work_dir"
+exec {lock}>>"$work_dir/.lock"
+flock "$lock"
+unpacked "$@" && exit 0
 
 # The tools that unpack a source package.
 command -v dpkg-source >/dev/null || install_packages dpkg-dev

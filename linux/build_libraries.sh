@@ -34,7 +34,7 @@ key=$( {
   cat linux/build_libraries.sh linux/toolchain.cmake
 } | cache_key)
 prefix=/opt/qvx-iv/$arch-$key
-if cache_complete "$root$prefix"; then
+if cache_ready "$root$prefix"; then
   echo "$root $prefix"
   exit 0
 fi

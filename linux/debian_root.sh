@@ -25,7 +25,7 @@ for p in "$@"; do
 done
 key=$( { echo "$suite"; printf '%s\n' "$@"; } | cache_key)
 root=$cache_dir/debian-$suite-$key
-if cache_complete "$root"; then
+if cache_ready "$root"; then
   echo "$root"
   exit 0
 fi

@@ -8,6 +8,10 @@
 #   cache_complete DIR        true when DIR was finished (cache_finish)
 #   cache_finish DIR          marks DIR finished: a run stopped half-way
 #                             leaves no folder that looks whole
+#   cache_ready DIR           true when DIR is finished; else false, holding
+#                             DIR's lock until the shell ends, so that of two
+#                             runs on one machine one makes it and the other
+#                             waits, then finds it finished
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then
@@ -35,7 +39,12 @@ install_packages() {
   ((${#missing[@]})) || return 0
   echo "Installing: ${missing[*]}" >&2
   # A fresh system has no package lists yet; an old list may name files the
-  # archive no longer serves.
+  # archive no longer serves. A caller that has just updated them says so
+  # (QVX_APT_UPDATED=1), and the lists are updated only should the install
+  # fail without it.
+  if [ "${QVX_APT_UPDATED:-}" = 1 ] && apt_get install -y --no-install-recommends "${missing[@]}" >&2; then
+    return 0
+  fi
   apt_get update >&2
   apt_get install -y --no-install-recommends "${missing[@]}" >&2
 }
@@ -54,6 +63,20 @@ cache_complete() {
 
 cache_finish() {
   touch "$1/.complete"
+}
+
+# The lock is a file beside the cache's folders, named by DIR's path; it is
+# held by a descriptor the shell keeps open, so that it goes with the shell
+# however it ends. A folder half made by a run that was stopped is made again
+# by the next one that holds the lock.
+cache_ready() {
+  cache_complete "$1" && return 0
+  local locks
+  locks=$(qvx_cache_dir)/locks
+  mkdir -p "$locks"
+  exec {qvx_cache_lock}>>"$locks/$(printf '%s' "$1" | cache_key).lock"
+  flock "$qvx_cache_lock"
+  cache_complete "$1"
 }
 
 # debian_mirror: prints the Debian archive this machine installs from (the

@@ -23,7 +23,7 @@ key=$( {
   cat windows/build_libraries.sh windows/toolchain.cmake
 } | cache_key)
 prefix=$cache_dir/windows-$key
-if cache_complete "$prefix"; then
+if cache_ready "$prefix"; then
   echo "$prefix"
   exit 0
 fi
