@@ -5,7 +5,9 @@
 # action gets a fresh copy of that system (an overlay) and runs with
 # QVX_CHECK_SETUP=1: its set-up installs what it needs, CMake configures and
 # the first library compiles, then it stops (a whole build proves no more
-# about the set-up). The packages downloaded are kept between runs; the
+# about the set-up). Every action's packages are downloaded once, into one
+# folder kept between runs, which each action's system sees through an
+# overlay of its own (what an action downloads beyond it is not kept); the
 # libraries that the windows and linux actions cross-build are taken from
 # this machine's cache (~/.cache/qvx-iv), where the builds before put them.
 #   tools/ci/fresh_debian.sh [ACTION...]     (default: every action)
@@ -15,6 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 repo=$(pwd)
 source tools/setup.sh
+source tools/packages.sh
 [ "$(id -u)" = 0 ] || { echo "tools/ci/fresh_debian.sh: run it as root (mounts, chroot)" >&2; exit 1; }
 actions=("$@")
 ((${#actions[@]})) || actions=(web run windows test package linux release)
@@ -26,19 +29,8 @@ mkdir -p "$log_dir"
 base=$(linux/debian_root.sh bookworm sudo)
 user=newcomer
 
-# Several actions: each in a run of this script of its own, two at a time
-# (installing waits more on the disk than on the processor).
-if ((${#actions[@]} > 1)); then
-  status=0
-  printf '%s\n' "${actions[@]}" | xargs -P 2 -I '{}' bash "$0" '{}' || status=1
-  ((status == 0)) || { echo "FAIL: an action was not set up on a fresh Debian 12 (logs in $log_dir)" >&2; exit 1; }
-  echo "Every action set itself up on a fresh Debian 12."
-  exit 0
-fi
-action=${actions[0]}
-# Each action keeps the packages it downloads apart: two apt-get runs cannot
-# share one folder.
-archives=$cache_dir/fresh-debian-archives/$action
+# The packages of every action, downloaded into one folder.
+archives=$cache_dir/fresh-debian-archives
 mkdir -p "$archives/partial"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qvx-fresh-XXXXXX")
@@ -49,16 +41,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# fresh_system: a new copy of the base in $merged, its user and clone ready.
+# fresh_system ARCHIVES: a new copy of the base in $merged, its user and
+# clone ready; its apt archive the shared folder itself ("shared", for the
+# download) or an overlay of its own on it ("own").
 fresh_system() {
   mountpoint -q "$merged" && umount -R "$merged"
-  rm -rf "$work/upper" "$work/overlay-work"
+  rm -rf "$work/upper" "$work/overlay-work" "$work/archives-upper" "$work/archives-work"
   mkdir -p "$work/upper" "$work/overlay-work" "$merged"
   mount -t overlay overlay -o "lowerdir=$base,upperdir=$work/upper,workdir=$work/overlay-work" "$merged"
   mount --rbind /dev "$merged/dev"
   mount -t proc proc "$merged/proc"
   mount -t tmpfs tmpfs "$merged/tmp"
-  mount --bind "$archives" "$merged/var/cache/apt/archives"
+  if [ "$1" = shared ]; then
+    mount --bind "$archives" "$merged/var/cache/apt/archives"
+  else
+    mkdir -p "$work/archives-upper" "$work/archives-work"
+    mount -t overlay overlay \
+      -o "lowerdir=$archives,upperdir=$work/archives-upper,workdir=$work/archives-work" \
+      "$merged/var/cache/apt/archives"
+  fi
   cp /etc/resolv.conf "$merged/etc/resolv.conf"
   echo "127.0.1.1 $(hostname)" >>"$merged/etc/hosts"
   cp /etc/apt/sources.list.d/debian.sources "$merged/etc/apt/sources.list.d/" 2>/dev/null || true
@@ -86,7 +87,31 @@ fresh_system() {
   done
 }
 
-fresh_system
+# Several actions: their packages downloaded once, then each action in a run
+# of this script of its own, two at a time (installing waits more on the
+# disk than on the processor).
+if ((${#actions[@]} > 1)); then
+  start=$(date +%s)
+  fresh_system shared
+  chroot "$merged" env DEBIAN_FRONTEND=noninteractive apt-get -q update >"$log_dir/fresh-download.log" 2>&1 &&
+    chroot "$merged" env DEBIAN_FRONTEND=noninteractive apt-get -q install -y --download-only \
+      --no-install-recommends "${packages[@]}" "${test_packages[@]}" "${package_packages[@]}" \
+      "${windows_packages[@]}" "${linux_packages[@]}" "${release_packages[@]}" "${web_packages[@]}" \
+      >>"$log_dir/fresh-download.log" 2>&1 ||
+    { echo "FAIL: the actions' packages could not be downloaded (log $log_dir/fresh-download.log):" >&2
+      tail -n 30 "$log_dir/fresh-download.log" >&2; exit 1; }
+  echo "== every action's packages downloaded in $(($(date +%s) - start)) s:" \
+    "$(du -sh "$archives" | cut -f1) kept in $archives"
+  cleanup
+  trap - EXIT
+  status=0
+  printf '%s\n' "${actions[@]}" | xargs -P 2 -I '{}' bash "$0" '{}' || status=1
+  ((status == 0)) || { echo "FAIL: an action was not set up on a fresh Debian 12 (logs in $log_dir)" >&2; exit 1; }
+  echo "Every action set itself up on a fresh Debian 12."
+  exit 0
+fi
+action=${actions[0]}
+fresh_system own
 log=$log_dir/fresh-$action.log
 start=$(date +%s)
 if chroot "$merged" su --login "$user" --command \
