@@ -5,6 +5,7 @@
 # kept in the work folder, printed, and belongs in tests/fuzz/corpus once
 # mended. New inputs found on the way are not kept.
 #   tools/ci/fuzz.sh [SECONDS]    (default 60)
+#   tools/ci/fuzz.sh --build      the build alone (CI makes it ahead)
 # The build folder is build-fuzz (QVX_FUZZ_BUILD_DIR to change it).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -16,6 +17,7 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DQVX_FUZZ=ON -DQVX_SANITIZE=ON -DQVX_BENCHMARKS=OFF >/dev/null
 cmake --build "$build_dir" --target data_pack_fuzz -j"$(nproc)"
+[ "$seconds" = --build ] && { echo "fuzz: built"; exit 0; }
 fuzzer=$(cd "$build_dir" && pwd)/data_pack_fuzz
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qvx-fuzz-XXXXXX")

@@ -7,11 +7,14 @@
 # which no test takes for the programs' own 0 or 1, and the tests compare
 # standard error with the exact message expected.
 #   tools/ci/sanitize.sh [FRAMES]     (default 20000)
+#   tools/ci/sanitize.sh --build      the build alone (CI makes it ahead)
 # The build folder is build-sanitize (QVX_SANITIZE_BUILD_DIR to change it).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build_dir=${QVX_SANITIZE_BUILD_DIR:-build-sanitize}
 frames=${1:-20000}
+build_only=0
+[ "$frames" = --build ] && build_only=1
 
 started=$(date +%s)
 # The benchmark program proves nothing here and costs build time.
@@ -19,6 +22,10 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVX_SANITIZE=ON \
   -DQVX_BENCHMARKS=OFF >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 built=$(date +%s)
+if [ "$build_only" = 1 ]; then
+  echo "sanitize: built in $((built - started)) s"
+  exit 0
+fi
 
 run_dir=$(mktemp -d "${TMPDIR:-/tmp}/qvx-sanitize-XXXXXX")
 trap 'rm -rf "$run_dir"' EXIT
