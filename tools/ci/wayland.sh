@@ -5,7 +5,9 @@
 # QVX_WAYLAND_REQUIRED set they fail instead of skipping): the windowed
 # program at zoom 1, 2 and 4 and the full-screen program, each with SDL's
 # Wayland driver and through Xwayland, and both with the compositor killed
-# in the middle of the show.
+# in the middle of the show. CI runs them within the whole suite, with the
+# same packages installed first and QVX_WAYLAND_REQUIRED set; this runs them
+# alone.
 #   tools/ci/wayland.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
