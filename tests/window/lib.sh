@@ -104,9 +104,12 @@
 # Every process started through the library is stopped by its pid at exit,
 # newest first; nothing is stopped by name.
 
-# In sanitizer builds, libdbus (loaded by SDL's video start-up) keeps a buffer
-# to the end of the process; that is not ours to free.
+# In sanitizer builds: what the libraries under SDL's video (D-Bus, Mesa's
+# OpenGL) keep to the end of the process is not ours to free (lsan.supp).
+# A suppression names a library, and the fast unwinder stops at the first
+# library built without frame pointers, so stacks are unwound whole.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 
 # The programs' choices of scaling and display start from their defaults;
 # a test that wants another sets them after sourcing this.
