@@ -3,9 +3,9 @@
 # window/lib.sh (it uses $WIN_TMP, win_run and win_fail).
 
 # In sanitizer builds: the leak suppressions for the sound server's client
-# libraries, matched anywhere in the whole stack that window/lib.sh has the
-# sanitizer unwind.
+# libraries, matched anywhere in a whole (slowly unwound) stack.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/music_server_lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 
 # The server's and its clients' files stay in the test's own folder; no
 # client ever starts a server of its own.

@@ -109,10 +109,8 @@
 
 # In sanitizer builds: what the libraries under SDL's video (D-Bus, Mesa's
 # OpenGL) keep to the end of the process is not ours to free (lsan.supp).
-# A suppression names a library, and the fast unwinder stops at the first
-# library built without frame pointers, so stacks are unwound whole.
+# Options given from outside (a test's own unwinding) come after these.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 
 # The programs' choices of scaling and display start from their defaults;
 # a test that wants another sets them after sourcing this.
@@ -144,11 +142,17 @@ WIN_FAILED=""
 # Every log in $WIN_TMP: the programs' output (*.out, *.err, out, err), files
 # set aside (*.said), the servers' logs (*.log) and the checks' reports. A
 # sanitizer's report is printed whole, from its first line to the end of the
-# log; the rest of a log by its last 20 lines.
+# log; the rest of a log by its last 20 lines. The programs are stopped
+# first, so that what they say as they end is there too (not from a
+# subshell, which cannot wait for them).
 win_fail() {
-  local log start
+  local log start i
   echo "FAIL: $*" >&2
   WIN_FAILED=1
+  if [ "$BASHPID" = "$$" ]; then
+    for ((i = ${#WIN_PIDS[@]} - 1; i >= 0; i--)); do win_stop "${WIN_PIDS[i]}"; done
+    WIN_PIDS=()
+  fi
   if [ -n "$WIN_TMP" ]; then
     for log in "$WIN_TMP"/{*.out,*.err,out,err,*.said,*.log,*.txt,*.diff,*.warnings}; do
       [ -f "$log" ] && [ -s "$log" ] || continue

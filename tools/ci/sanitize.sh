@@ -7,8 +7,7 @@
 # which no test takes for the programs' own 0 or 1, and the tests compare
 # standard error with the exact message expected. Only what the system's
 # libraries keep to the end of the process goes unreported: the suppressions
-# in tests/window/lsan.supp and tests/music_server_lsan.supp, which the
-# real-window tests match against whole stacks (tests/window/lib.sh).
+# in tests/window/lsan.supp and tests/music_server_lsan.supp.
 #   tools/ci/sanitize.sh [FRAMES]     (default 20000)
 # The build folder is build-sanitize (QVX_SANITIZE_BUILD_DIR to change it).
 set -euo pipefail
