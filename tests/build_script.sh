@@ -6,8 +6,25 @@
 # Arguments: the build script.
 script=$1
 out=$(mktemp -d "${TMPDIR:-/tmp}/qvx-build-script-XXXXXX")
-trap 'rm -rf "$out"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# A failed run's folder stays when QVX_KEEP_FAILED is set.
+cleanup() {
+  local status=$?
+  if [ "$status" != 0 ] && [ -n "${QVX_KEEP_FAILED:-}" ]; then
+    echo "kept the failed test's folder: $out" >&2
+  else
+    rm -rf "$out"
+  fi
+}
+trap cleanup EXIT
+# A failure prints what the last run of build.sh said.
+fail() {
+  local log
+  echo "FAIL: $*" >&2
+  for log in "$out/stdout" "$out/stderr"; do
+    [ -s "$log" ] && { echo "--- ${log##*/}"; tail -n 20 "$log"; } >&2
+  done
+  exit 1
+}
 
 while read -r status stream args; do
   QVX_BUILD_DIR="$out/build" bash "$script" $args >"$out/stdout" 2>"$out/stderr"

@@ -11,6 +11,9 @@ add_test(NAME packaging_launcher
                  ${qvx_install_dirs})
 set_tests_properties(packaging_installed_tree PROPERTIES TIMEOUT 120)
 set_tests_properties(packaging_launcher PROPERTIES TIMEOUT 180)
+# Sanitizer builds: the launcher's setup action runs the setup program, whose
+# leak stacks are unwound whole (tests/setup.cmake says why).
+set_property(TEST packaging_launcher APPEND PROPERTY ENVIRONMENT "LSAN_OPTIONS=fast_unwind_on_malloc=0")
 # The release's text and packing (tools/release); the whole release is made
 # and checked in CI (tools/ci/release.sh).
 add_test(NAME release_packing

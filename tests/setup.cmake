@@ -16,5 +16,13 @@ if(TARGET intro-setup)
                      $<TARGET_FILE:intro-setup> ${CMAKE_BINARY_DIR})
   endforeach()
   set_tests_properties(setup_program PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
+  # Sanitizer builds: the setup program closes its display, and Mesa's GLX
+  # unloads its driver with it, so a block that the driver keeps is matched
+  # by the GLX frames under it (window/lsan.supp): stacks are unwound whole.
+  # (Not in every window test: the slow unwinder deadlocks in libgcc when
+  # llvmpipe registers the frames of code it has just compiled, as the
+  # graphics card's scaling does.) setup_sync_check unwinds whole already,
+  # through pulse_lib.sh.
+  set_property(TEST setup_program APPEND PROPERTY ENVIRONMENT "LSAN_OPTIONS=fast_unwind_on_malloc=0")
   set_tests_properties(setup_sync_check PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 endif()

@@ -54,6 +54,5 @@ foreach(what no_display missing_data)
   add_test(NAME windowed_${what}
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/fullscreen_${what}.sh
                    $<TARGET_FILE:intro-windowed> $<TARGET_FILE:window-tool>)
-  set_tests_properties(windowed_${what} PROPERTIES TIMEOUT 120
-    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/window/lsan.supp:print_suppressions=0")
+  set_tests_properties(windowed_${what} PROPERTIES TIMEOUT 120)
 endforeach()

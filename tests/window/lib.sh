@@ -3,7 +3,9 @@
 # with a message through win_fail.
 #
 #   win_setup                   Makes a private temp dir ($WIN_TMP) and a trap
-#                               that stops everything started here on exit.
+#                               that stops everything started here on exit and
+#                               removes the dir (a failed test's stays when
+#                               QVX_KEEP_FAILED is set).
 #   win_start_x DEPTH [WxH]     Starts Xvfb (default size 640x480) on a free display
 #                               and waits until it answers; exports DISPLAY.
 #   win_start_xorg DEPTH [2]    Starts a real X server (Xorg with the dummy video
@@ -94,7 +96,8 @@
 #                               the one line that says no display could be opened,
 #                               holding WORDS when given.
 #   win_stop PID                Ends a process started here (TERM, then KILL).
-#   win_fail MESSAGE            Prints the message and the programs' logs; exits 1.
+#   win_fail MESSAGE            Prints the message and every log in $WIN_TMP (a
+#                               sanitizer's report whole); exits 1.
 #   win_sleep SECONDS           Sleeps (fractions allowed).
 #   win_now_ms                  Prints the time in milliseconds (for durations).
 #
@@ -104,8 +107,9 @@
 # Every process started through the library is stopped by its pid at exit,
 # newest first; nothing is stopped by name.
 
-# In sanitizer builds, libdbus (loaded by SDL's video start-up) keeps a buffer
-# to the end of the process; that is not ours to free.
+# In sanitizer builds: what the libraries under SDL's video (D-Bus, Mesa's
+# OpenGL) keep to the end of the process is not ours to free (lsan.supp).
+# Options given from outside (a test's own unwinding) come after these.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # The programs' choices of scaling and display start from their defaults;
@@ -133,14 +137,33 @@ WIN_WINDOW=""
 WIN_SEEN=""
 WIN_WM_PID=""
 WIN_SERVER=""
+WIN_FAILED=""
 
+# Every log in $WIN_TMP: the programs' output (*.out, *.err, out, err), files
+# set aside (*.said), the servers' logs (*.log) and the checks' reports. A
+# sanitizer's report is printed whole, from its first line to the end of the
+# log; the rest of a log by its last 20 lines. The programs are stopped
+# first, so that what they say as they end is there too (not from a
+# subshell, which cannot wait for them).
 win_fail() {
+  local log start i
   echo "FAIL: $*" >&2
+  WIN_FAILED=1
+  if [ "$BASHPID" = "$$" ]; then
+    for ((i = ${#WIN_PIDS[@]} - 1; i >= 0; i--)); do win_stop "${WIN_PIDS[i]}"; done
+    WIN_PIDS=()
+  fi
   if [ -n "$WIN_TMP" ]; then
-    for log in "$WIN_TMP"/*.out "$WIN_TMP"/*.err; do
-      [ -s "$log" ] || continue
+    for log in "$WIN_TMP"/{*.out,*.err,out,err,*.said,*.log,*.txt,*.diff,*.warnings}; do
+      [ -f "$log" ] && [ -s "$log" ] || continue
       echo "--- $(basename "$log")" >&2
-      tail -n 20 "$log" >&2
+      start=$(grep -nE -m 1 '^={65}$|^==[0-9]+==(ERROR|WARNING)|: runtime error: ' "$log" | cut -d: -f1)
+      if [ -n "$start" ]; then
+        head -n "$((start - 1))" "$log" | tail -n 20 >&2
+        tail -n "+$start" "$log" >&2
+      else
+        tail -n 20 "$log" >&2
+      fi
     done
   fi
   exit 1
@@ -165,11 +188,21 @@ win_stop() {
   return 0
 }
 
+# A failed test's folder (win_fail, or an exit status other than 0 and 77)
+# stays when QVX_KEEP_FAILED is set, with everything its programs left there.
 win_cleanup() {
-  local i
+  local status=$? i
   for ((i = ${#WIN_PIDS[@]} - 1; i >= 0; i--)); do win_stop "${WIN_PIDS[i]}"; done
   WIN_PIDS=()
-  [ -n "$WIN_TMP" ] && rm -rf "$WIN_TMP"
+  [ -n "$WIN_TMP" ] && [ -d "$WIN_TMP" ] || return 0
+  if [ -z "$WIN_FAILED" ] && { [ "$status" = 0 ] || [ "$status" = 77 ]; }; then
+    rm -rf "$WIN_TMP"
+  elif [ -n "${QVX_KEEP_FAILED:-}" ]; then
+    echo "kept the failed test's folder: $WIN_TMP" >&2
+  else
+    echo "(QVX_KEEP_FAILED=1 keeps the failed test's folder)" >&2
+    rm -rf "$WIN_TMP"
+  fi
 }
 
 win_setup() {

@@ -5,7 +5,9 @@
 # report fails: a report ends the program with a status of its own (86 from
 # AddressSanitizer and LeakSanitizer, 87 from UndefinedBehaviorSanitizer),
 # which no test takes for the programs' own 0 or 1, and the tests compare
-# standard error with the exact message expected.
+# standard error with the exact message expected. Only what the system's
+# libraries keep to the end of the process goes unreported: the suppressions
+# in tests/window/lsan.supp and tests/music_server_lsan.supp.
 #   tools/ci/sanitize.sh [FRAMES]     (default 20000)
 #   tools/ci/sanitize.sh --build      the build alone (CI makes it ahead)
 # The build folder is build-sanitize (QVX_SANITIZE_BUILD_DIR to change it).
