@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # What CI's later steps need, made ahead of them while the suites in front
-# wait on clocks (.ci/run starts it in the background at the lowest
-# priority): every package of every step in one install, then, two at a
-# time, the libraries' sources fetched once and the Windows and Linux
-# libraries built into the cache, and the minimal Debian systems that the
-# Linux build, the tarballs' tests and the fresh-system test use, and
-# Lighthouse. Each lands where the step that needs it looks first (the
-# cache, each under its lock; BUILD/web/lighthouse), so a step that comes
-# before it is ready waits for it or makes it itself, and nothing here is
-# looked at by a test that runs meanwhile.
-#   tools/ci/prepare.sh packages | made
+# wait on clocks (.ci/run starts each part in the background at the lowest
+# priority):
+#   packages    every package of every step, in one install
+#   systems     what mostly waits on the network and the disk: the
+#               libraries' sources, fetched once, the minimal Debian systems
+#               that the Linux build, the tarballs' tests and the
+#               fresh-system test use, and Lighthouse
+#   libraries   what keeps the processor busy: the Windows and Linux
+#               libraries built into the cache
+# Each lands where the step that needs it looks first (the cache, each under
+# its lock; BUILD/web/lighthouse), so a step that comes before it is ready
+# waits for it or makes it itself, and nothing here is looked at by a test
+# that runs meanwhile.
+#   tools/ci/prepare.sh packages|systems|libraries
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/setup.sh
@@ -35,17 +39,17 @@ timed() { # WHAT CMD...: CMD, its time said after it
   echo "prepare: $what in $(($(date +%s) - start)) s"
 }
 
-# The sources, then the libraries built from them; the Linux ones wait for
-# their Debian 11 system should the other half be making it.
+# The Linux libraries wait for their Debian 11 system should the systems be
+# making it still.
 libraries() {
-  source libs/static_libraries.sh
-  timed "the libraries' sources" libs_fetch "$(qvx_cache_dir)"
   timed "the Windows libraries" windows/build_libraries.sh
   timed "the Linux x86_64 libraries" linux/build_libraries.sh x86_64
   timed "the Linux arm64 libraries" linux/build_libraries.sh arm64
 }
 
 systems() {
+  source libs/static_libraries.sh
+  timed "the libraries' sources" libs_fetch "$(qvx_cache_dir)"
   source linux/build_root_packages.sh
   timed "the Debian 11 build system" linux/debian_root.sh "$qvx_build_suite" "${qvx_build_packages[@]}"
   timed "the Debian 11 test system" linux/debian_root.sh bullseye
@@ -54,20 +58,7 @@ systems() {
   timed "Lighthouse" bash tools/ci/lighthouse.sh
 }
 
-made() {
-  libraries >"$log_dir/prepare-libraries.log" 2>&1 &
-  local first=$!
-  systems >"$log_dir/prepare-systems.log" 2>&1 &
-  local second=$! status=0
-  wait "$first" || { status=1; echo "prepare: the libraries failed:"; tail -n 40 "$log_dir/prepare-libraries.log"; }
-  wait "$second" || { status=1; echo "prepare: the systems failed:"; tail -n 40 "$log_dir/prepare-systems.log"; }
-  grep -h '^prepare:' "$log_dir/prepare-libraries.log" "$log_dir/prepare-systems.log"
-  return "$status"
-}
-
-log_dir=$(realpath -m "${QVX_LOG_DIR:-${QVX_BUILD_DIR:-build}/logs}")/ci
-mkdir -p "$log_dir"
 case ${1:-} in
-  packages | made) "$1" ;;
-  *) echo "usage: $0 packages|made" >&2; exit 2 ;;
+  packages | systems | libraries) "$1" ;;
+  *) echo "usage: $0 packages|systems|libraries" >&2; exit 2 ;;
 esac
