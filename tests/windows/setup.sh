@@ -18,7 +18,7 @@ settings=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/qvx-iv/settings.con
 # A key whose press takes the window TITLE away, released once it is gone.
 last_key() {
   xdotool keydown --window "$1" "$2" || win_fail "xdotool keydown $2 failed"
-  win_wait_until 20 "$2 did not take '$3' away" test "$(win_window_count "$3")" = 0
+  win_wait_until 20 "$2 did not take '$3' away" win_no_window "$3"
   xdotool keyup "$2"
 }
 
