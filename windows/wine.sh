@@ -10,8 +10,9 @@
 # server ended, in a folder beside it that is then renamed into place, all
 # under a lock (PREFIX.lock). Programs started at once on a new prefix (the
 # build's parallel steps, two builds, a build and the tests) so find it
-# whole or wait for it: Wine's own making of a prefix, run by two programs
-# at the same time, loses one of them its server ("chdir to .../server-...").
+# whole or wait for it: Wine's own making of a prefix, begun by two programs
+# at the same time, fails one of them ("chdir to .../server-...: No such
+# file or directory", or a part of Windows not found).
 # A prefix's server that does not end within a minute fails the making.
 export WINEPREFIX="${WINEPREFIX:-${QVX_CACHE_DIR:-$HOME/.cache/qvx-iv}/wine}"
 export WINEDEBUG="${WINEDEBUG:--all}"
@@ -25,6 +26,7 @@ fail() {
 make_prefix() {
   prefix=$WINEPREFIX
   server=$(command -v wineserver || ls /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver 2>/dev/null | head -n 1)
+  [ -n "$server" ] || fail "Wine's wineserver is not installed"
   mkdir -p "$(dirname "$prefix")" || fail "cannot make the folder of $prefix"
   exec 9>>"$prefix.lock" || fail "cannot open the lock $prefix.lock"
   flock 9 || fail "cannot take the lock $prefix.lock"
