@@ -12,3 +12,8 @@ foreach(case capture windowed fullscreen failures sound two_monitors high_dpi se
                    $<TARGET_FILE:windowed-check>)
   set_tests_properties(windows_${case} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 endforeach()
+# The sound test measures the music's level against the capture's, within
+# 3 dB; on a loaded machine Wine's sound output runs dry now and then (with
+# all eight tests at once on two cores it came 1.3 to 2.2 dB under it, alone
+# 0.7), so it runs alone.
+set_tests_properties(windows_sound PROPERTIES RUN_SERIAL TRUE)
