@@ -8,7 +8,7 @@
 # its whole frames and nothing half-written.
 source "$(dirname "$0")/lib.sh"
 wn_require
-win_setup
+wn_setup
 
 cmp "$WN_BUILD/data.qvx" "$(dirname "$WN_CAPTURE")/data.qvx" ||
   win_fail "data.qvx from make-data.exe differs from the native one"
@@ -47,11 +47,11 @@ stopped=$WIN_TMP/stopped
 win_run "$WIN_TMP" stopped "$WN_WINE" "$(wn_exe intro-capture)" --frames 1-5000 --quiet \
   --data "$(wn_path "$WIN_TMP/windows/data.qvx")" --out "$(wn_path "$stopped")" \
   --wav "$(wn_path "$stopped/show.wav")"
-for i in $(seq 300); do
-  [ -f "$stopped/frame-000020.png" ] && break
+at_frame_20() {
   win_running "$WIN_PID" || win_fail "the run to stop ended by itself"
-  win_sleep 0.1
-done
+  [ -f "$stopped/frame-000020.png" ]
+}
+win_wait_until 60 "the run to stop wrote no 20th frame" at_frame_20
 kill -INT "$WIN_PID"
 win_wait_exit "$WIN_PID" 30
 [ "$WIN_STATUS" != 0 ] && [ "$WIN_STATUS" != 124 ] || win_fail "status $WIN_STATUS after Ctrl-C"

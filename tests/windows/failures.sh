@@ -5,7 +5,7 @@
 # the three, ends them at once with status 1 and one line, no box.
 source "$(dirname "$0")/lib.sh"
 wn_require
-win_setup
+wn_setup
 win_start_x 24
 win_start_wm
 mkdir -p "$WIN_TMP/empty" "$WIN_TMP/pulse"

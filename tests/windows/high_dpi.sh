@@ -5,24 +5,20 @@
 # 1440 x 1080 in the middle). What this cannot show is the manifest's part:
 # Wine 8 reports every window per-monitor aware at the desktop's dpi and
 # stretches none, with the manifest's awareness or without it (tried), so
-# only Windows itself blurs an unaware program. The scale is set in a Wine
-# prefix of the test's own, so that the other tests' stays at 100 %.
+# only Windows itself blurs an unaware program. The scale is set in the
+# test's own Wine prefix (wn_setup), so that the other tests' stay at 100 %.
 source "$(dirname "$0")/lib.sh"
 wn_require
-win_setup
+wn_setup
 win_start_x 24 1920x1080
 ww_start_wm
 ww_data "$WN_TOOL" "$WN_CAPTURE"
-export SDL_AUDIODRIVER=dummy WINEPREFIX="$WIN_TMP/wine"
-server=$(command -v wineserver || ls /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver 2>/dev/null | head -n 1)
-# This prefix's server is ended before the prefix goes with $WIN_TMP.
-trap '"$server" -k 2>/dev/null; win_cleanup' EXIT
-DISPLAY="" "$WN_WINE" wineboot -i >"$WIN_TMP/wineboot.out" 2>&1 || win_fail "cannot make a Wine prefix"
+export SDL_AUDIODRIVER=dummy
 "$WN_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
   >"$WIN_TMP/reg.out" 2>&1 || win_fail "cannot set the desktop's scale"
 # The scale is read as a program starts its session: the server that wrote
 # it ends first.
-timeout 30 "$server" -w
+wn_server_end || win_fail "the Wine server that wrote the scale did not end within 30 s"
 
 win_run "$WIN_TMP" windowed "$WN_WINE" "$(wn_exe intro-windowed)"
 win_find_window "$WIN_TITLE" 60
@@ -37,17 +33,16 @@ read -r dpi awareness <<<"$(wn_tool dpi | tr -d '\r')"
 echo "the window: client area $client (x y w h) on the screen, $dpi dpi, awareness $awareness"
 [ "$dpi" = 144 ] || win_fail "the window has $dpi dpi, not 144: the desktop's scale did not take"
 win_key "$WIN_WINDOW" Escape
-win_sleep 2.5
-ww_check_still "$WN_CHECK" "$client" 24 still
+wn_wait_still "$client" 24
 win_wait_exit "$WIN_PID" 30
 [ "$WIN_STATUS" = 0 ] || win_fail "the window: exit status $WIN_STATUS after Escape"
 
 win_run "$WIN_TMP" fullscreen "$WN_WINE" "$(wn_exe intro-fullscreen)"
 win_find_window "$WIN_TITLE" 60
+# Escape a second into the show, during its fade-in.
 win_sleep 1
 win_key "$WIN_WINDOW" Escape
-win_sleep 2.5
-win_wait_closing "$WN_TOOL" 24 "the full screen"
+wn_wait_closing 24 "the full screen"
 win_wait_exit "$WIN_PID" 30
 [ "$WIN_STATUS" = 0 ] || win_fail "the full screen: exit status $WIN_STATUS after Escape"
 echo "ok"

@@ -5,22 +5,20 @@
 # whose close ends the setup program with status 0.
 source "$(dirname "$0")/lib.sh"
 wn_require
-win_setup
+wn_setup
 win_start_x 24 1280x960
 win_start_wm
 cp "$WN_BUILD/data.qvx" "$WIN_TMP/" || win_fail "no data.qvx in $WN_BUILD"
 export SDL_AUDIODRIVER=dummy
 title="QVX IV - set up the show"
-# Wine's %APPDATA% for this user, in the shared prefix: the file written
-# there is taken away again, so that no other test reads it.
+# Wine's %APPDATA% for this user, in the test's own prefix.
 settings=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/qvx-iv/settings.conf
-rm -f "$settings"
-trap 'rm -f "$settings"; rmdir "${settings%/*}" 2>/dev/null; win_cleanup' EXIT
+[ ! -e "$settings" ] || win_fail "the Wine prefix holds choices already: $settings"
 
 # A key whose press takes the window TITLE away, released once it is gone.
 last_key() {
   xdotool keydown --window "$1" "$2" || win_fail "xdotool keydown $2 failed"
-  win_wait_until 20 "$2 did not take '$3' away" test "$(win_window_count "$3")" = 0
+  win_wait_until 20 "$2 did not take '$3' away" win_no_window "$3"
   xdotool keyup "$2"
 }
 

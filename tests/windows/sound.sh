@@ -7,7 +7,7 @@ wn_require
 command -v pulseaudio >/dev/null && command -v parec >/dev/null ||
   { echo "SKIP: needs pulseaudio and pulseaudio-utils"; exit 77; }
 rate=44100
-win_setup
+wn_setup
 win_start_x 24
 win_start_wm
 "$WN_TOOL" data "$WIN_TMP/data.qvx" || win_fail "cannot write the data file"
@@ -26,6 +26,7 @@ win_run "$WIN_TMP" intro "$WN_WINE" "$(wn_exe intro-windowed)"
 show=$WIN_PID
 win_find_window "$WIN_TITLE" 60
 window=$WIN_WINDOW
+# Eight seconds of the show heard: the fade-in's silence, then its music.
 win_sleep 8
 win_key "$window" Escape
 win_wait_exit "$show" 30

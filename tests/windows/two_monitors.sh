@@ -10,7 +10,7 @@
 # test is.
 source "$(dirname "$0")/lib.sh"
 wn_require
-win_setup
+wn_setup
 win_start_xorg 24 2
 ww_data "$WN_TOOL" "$WN_CAPTURE"
 export SDL_AUDIODRIVER=dummy
@@ -42,16 +42,16 @@ win_wait_until 20 "the second monitor does not run at 640 x 480" displays_are \
   "1: Display1, 1024 x 768 at 0,0, N Hz, primary
 2: Display2, 640 x 480 at 1024,0, N Hz"
 echo "the full screen: $(tr '\n' ';' <<<"$WIN_SEEN")"
-win_key "$WIN_WINDOW" Escape
-win_sleep 2.5
-for attempt in $(seq 30); do
+second_closing() {
   win_running "$WIN_PID" || win_fail "the program ended before its closing picture was seen"
   win_screenshot "$WIN_TMP/still.png"
   crop "$WIN_TMP/still.png" 640x480+1024+0 "$WIN_TMP/second.png"
-  "$WN_TOOL" closing "$WIN_TMP/second.png" 24 2>"$WIN_TMP/check.txt" && break
-  [ "$attempt" = 30 ] && { cat "$WIN_TMP/check.txt" >&2; win_fail "the second monitor does not show the closing picture"; }
-  win_sleep 0.2
-done
+  "$WN_TOOL" closing "$WIN_TMP/second.png" 24 2>"$WIN_TMP/check.txt" && return 0
+  WIN_SEEN=$(tail -n 1 "$WIN_TMP/check.txt")
+  return 1
+}
+win_key "$WIN_WINDOW" Escape
+win_wait_until 15 "the second monitor does not show the closing picture" second_closing
 crop "$WIN_TMP/still.png" 1024x768+0+0 "$WIN_TMP/first.png"
 [ "$(compare -metric AE "$WIN_TMP/first-before.png" "$WIN_TMP/first.png" null: 2>&1)" = 0 ] ||
   win_fail "the first monitor changed"
@@ -70,8 +70,7 @@ read -r ox oy ow oh <<<"$WN_OUTER"
   win_fail "the window at '$WN_OUTER' (x y w h) is not centred on the second monitor"
 echo "the window: client area $WN_CLIENT, the whole window $WN_OUTER"
 win_key "$WIN_WINDOW" Escape
-win_sleep 2.5
-ww_check_still "$WN_CHECK" "$WN_CLIENT" 24 still
+wn_wait_still "$WN_CLIENT" 24
 win_wait_exit "$WIN_PID" 30
 [ "$WIN_STATUS" = 0 ] || win_fail "the window: exit status $WIN_STATUS after Escape"
 echo "ok"

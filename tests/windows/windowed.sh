@@ -8,7 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 wn_require
 screen_w=2800 screen_h=2100
-win_setup
+wn_setup
 win_start_x 24 "${screen_w}x$screen_h"
 ww_start_wm
 ww_data "$WN_TOOL" "$WN_CAPTURE"
@@ -52,8 +52,7 @@ win_key "$WIN_WINDOW" alt+space
 menu_choice 2
 zoomed 2
 read -r x y _ <<<"$WN_CLIENT"
-xdotool mousemove $((x + 100)) $((y + 100))
-win_sleep 0.3
+xdotool mousemove --sync $((x + 100)) $((y + 100)) || win_fail "the pointer did not move"
 xdotool click 3
 menu_choice 1
 zoomed 4
@@ -62,8 +61,7 @@ menu_choice 3
 zoomed 1
 
 win_key "$WIN_WINDOW" Escape
-win_sleep 2.5
-ww_check_still "$WN_CHECK" "$WN_CLIENT" 24 still
+wn_wait_still "$WN_CLIENT" 24
 win_wait_exit "$WIN_PID" 30
 [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"
 
