@@ -5,26 +5,11 @@
 # and the CMake commands, and stops where there is no CMake either.
 # Arguments: the build script.
 script=$1
-out=$(mktemp -d "${TMPDIR:-/tmp}/qvx-build-script-XXXXXX")
-# A failed run's folder stays when QVX_KEEP_FAILED is set.
-cleanup() {
-  local status=$?
-  if [ "$status" != 0 ] && [ -n "${QVX_KEEP_FAILED:-}" ]; then
-    echo "kept the failed test's folder: $out" >&2
-  else
-    rm -rf "$out"
-  fi
-}
-trap cleanup EXIT
+source "$(dirname "$0")/scratch.sh"
+scratch_folder build-script
+out=$SCRATCH
 # A failure prints what the last run of build.sh said.
-fail() {
-  local log
-  echo "FAIL: $*" >&2
-  for log in "$out/stdout" "$out/stderr"; do
-    [ -s "$log" ] && { echo "--- ${log##*/}"; tail -n 20 "$log"; } >&2
-  done
-  exit 1
-}
+fail() { scratch_fail "$*" "$out/stdout" "$out/stderr"; }
 
 while read -r status stream args; do
   QVX_BUILD_DIR="$out/build" bash "$script" $args >"$out/stdout" 2>"$out/stderr"

@@ -5,8 +5,11 @@
 set -u
 capture=$(readlink -f "$1") data=$(readlink -f "$2")
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
-dir=$(mktemp -d)
+source "$(dirname "$0")/scratch.sh"
 socket=qvx-progress-$$
+SCRATCH_AT_EXIT='tmux -L "$socket" kill-server 2>/dev/null'
+scratch_folder capture-terminal
+dir=$SCRATCH
 pane() { tmux -L "$socket" capture-pane -p -J -t run; }
 # A failure prints the pane with all its history: the program's whole
 # standard error, a sanitizer's report too.
@@ -16,17 +19,6 @@ fail() {
   tmux -L "$socket" capture-pane -p -J -S - -t run
   exit 1
 }
-# A failed run's folder stays when QVX_KEEP_FAILED is set.
-cleanup() {
-  local status=$?
-  tmux -L "$socket" kill-server 2>/dev/null
-  if [ "$status" != 0 ] && [ -n "${QVX_KEEP_FAILED:-}" ]; then
-    echo "kept the failed test's folder: $dir" >&2
-  else
-    rm -rf "$dir"
-  fi
-}
-trap cleanup EXIT
 echo "set -g remain-on-exit on" >"$dir/tmux.conf"
 
 for width in 40 24; do

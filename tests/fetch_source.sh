@@ -8,26 +8,11 @@
 #   tests/fetch_source.sh
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-out=$(mktemp -d "${TMPDIR:-/tmp}/qvx-fetch-XXXXXX")
-# A failed run's folder stays when QVX_KEEP_FAILED is set.
-cleanup() {
-  local status=$?
-  if [ "$status" != 0 ] && [ -n "${QVX_KEEP_FAILED:-}" ]; then
-    echo "kept the failed test's folder: $out" >&2
-  else
-    rm -rf "$out"
-  fi
-}
-trap cleanup EXIT
+source "$top/tests/scratch.sh"
+scratch_folder fetch
+out=$SCRATCH
 # A failure prints what the last fetch said.
-fail() {
-  local log
-  echo "FAIL: $*" >&2
-  for log in "$out/stdout" "$out/stderr"; do
-    [ -s "$log" ] && { echo "--- ${log##*/}"; tail -n 20 "$log"; } >&2
-  done
-  exit 1
-}
+fail() { scratch_fail "$*" "$out/stdout" "$out/stderr"; }
 fetch() { "$top/libs/fetch_debian_source.sh" "$out/work" hello "$@" >"$out/stdout" 2>"$out/stderr"; }
 
 fetch 0.0-1 0.0-0 || { cat "$out/stderr" >&2; fail "no fallback for revisions that do not exist"; }

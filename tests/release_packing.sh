@@ -10,17 +10,9 @@
 source=$1 capture=$2
 fail() { echo "FAIL: $*" >&2; exit 1; }
 command -v python3 >/dev/null && command -v unzip >/dev/null || { echo "python3 or unzip is not installed"; exit 77; }
-work=$(mktemp -d "${TMPDIR:-/tmp}/qvx-release-packing-XXXXXX")
-# A failed run's folder stays when QVX_KEEP_FAILED is set.
-cleanup() {
-  local status=$?
-  if [ "$status" != 0 ] && [ -n "${QVX_KEEP_FAILED:-}" ]; then
-    echo "kept the failed test's folder: $work" >&2
-  else
-    rm -rf "$work"
-  fi
-}
-trap cleanup EXIT
+source "$(dirname "$0")/scratch.sh"
+scratch_folder release-packing
+work=$SCRATCH
 
 files=(qvx-iv-9.8.7-1080p60.mp4 qvx-iv-9.8.7-web.zip qvx-iv_9.8.7_amd64.deb qvx-iv-9.8.7-source.tar.gz
   qvx-iv-9.8.7-title.png qvx-iv-9.8.7-preview.png qvx-iv-9.8.7.txt SHA256SUMS)
