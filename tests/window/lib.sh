@@ -546,9 +546,11 @@ win_says() {
 
 # Escape to the end of the closing picture's still frames is 5 s at 60
 # frames a second; the program ends then, which ends a wait for them at once.
-# This is the limit for a show that goes on without ever showing them.
+# This is the limit for a show that goes on without ever showing them: the
+# frames are counted, not timed, so on a busy machine the sequence stretches
+# (17.5 s seen through the software graphics card, six tests on two cores).
 # Seconds.
-WIN_CLOSING_S=20
+WIN_CLOSING_S=60
 
 win_wait_picture() {
   local seconds=$1 message=$2 deadline
