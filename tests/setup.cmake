@@ -16,5 +16,7 @@ if(TARGET intro-setup)
                      $<TARGET_FILE:intro-setup> ${CMAKE_BINARY_DIR})
   endforeach()
   set_tests_properties(setup_program PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
-  set_tests_properties(setup_sync_check PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+  # The clicks must come a second apart within a tenth: a frame held up by
+  # other tests on the same cores lets the queue run dry, so it runs alone.
+  set_tests_properties(setup_sync_check PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 endif()
