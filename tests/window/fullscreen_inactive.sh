@@ -47,7 +47,7 @@ for size in 800x600 640x480; do
   win_find_window other
   other=$WIN_WINDOW
   win_wait_until 5 "the other window did not take the focus" win_has_focus "$other"
-  rm -f "$WIN_TMP/inactive1.png"
+  rm -f "$WIN_TMP/inactive1.png" "$WIN_TMP/inactive1-before.png"
   win_wait_until 5 "the screen did not stand still without the focus ($size)" screen_settled inactive1
   win_sleep 0.7
   win_screenshot "$WIN_TMP/inactive2.png"
