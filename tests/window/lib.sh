@@ -548,7 +548,8 @@ win_says() {
 # frames a second; the program ends then, which ends a wait for them at once.
 # This is the limit for a show that goes on without ever showing them: the
 # frames are counted, not timed, so on a busy machine the sequence stretches
-# (17.5 s seen through the software graphics card, six tests on two cores).
+# (26 s seen through the software graphics card at 1920 x 1080, six tests on
+# two cores).
 # Seconds.
 WIN_CLOSING_S=60
 
