@@ -83,7 +83,9 @@ if(TARGET intro-windowed)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/music_live_capture.sh
                    $<TARGET_FILE:intro-windowed> $<TARGET_FILE:intro-capture>
                    ${CMAKE_BINARY_DIR}/data.qvx)
-  set_tests_properties(music_live_equals_capture PROPERTIES TIMEOUT 420)
+  # Its exit sequence is exact only where the show keeps its pace, which
+  # other tests on the same cores take from it: it runs alone.
+  set_tests_properties(music_live_equals_capture PROPERTIES TIMEOUT 420 RUN_SERIAL TRUE)
   # Under the sanitizers (the queue's code watched), ten seconds of music.
   if(QVX_SANITIZE)
     set_tests_properties(music_live_equals_capture PROPERTIES ENVIRONMENT QVX_LIVE_MUSIC_SECONDS=10)

@@ -24,5 +24,7 @@ if(TARGET intro-setup)
   # graphics card's scaling does.) setup_sync_check unwinds whole already,
   # through pulse_lib.sh.
   set_property(TEST setup_program APPEND PROPERTY ENVIRONMENT "LSAN_OPTIONS=fast_unwind_on_malloc=0")
-  set_tests_properties(setup_sync_check PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+  # The clicks must come a second apart within a tenth: a frame held up by
+  # other tests on the same cores lets the queue run dry, so it runs alone.
+  set_tests_properties(setup_sync_check PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 endif()

@@ -30,7 +30,6 @@ client=$(ww_client "$WIN_WINDOW")
 [ "$(cut -d' ' -f3,4 <<<"$client")" = "640 480" ] || win_fail "the window's client area is $client"
 win_running "$WIN_PID" || { cat "$WIN_TMP/intro.err" >&2; win_fail "the program ended before Escape"; }
 win_key "$WIN_WINDOW" Escape
-sleep 2.5
 ww_check_still "$LX_CHECK" "$client" 24 still
 win_wait_exit "$WIN_PID" 30
 [ "$WIN_STATUS" = 0 ] || { cat "$WIN_TMP/intro.err" >&2; win_fail "exit status $WIN_STATUS after Escape"; }

@@ -19,14 +19,7 @@ wl_wait_window 20
 echo "the program covers the output"
 
 wl_key Escape
-win_sleep 2.5
-for attempt in $(seq 30); do
-  win_running "$WIN_PID" || win_fail "the program ended before its closing picture was seen"
-  wl_screenshot "$WIN_TMP/still.png" || win_fail "screenshot failed"
-  "$WL_TOOL" closing "$WIN_TMP/still.png" 24 2>"$WIN_TMP/check.log" && break
-  [ "$attempt" = 30 ] && { cat "$WIN_TMP/check.log" >&2; win_fail "the output does not show the closing picture"; }
-  win_sleep 0.3
-done
+win_wait_picture "$WIN_CLOSING_S" "the output does not show the closing picture" wl_closing_shown
 echo "the closing picture fills the output, 4:3"
 
 win_wait_exit "$WIN_PID" 20

@@ -32,6 +32,10 @@
 #                               window has appeared and stays still; sets WL_BOX.
 #   wl_closing_corner FILE      Sets WL_CORNER to "X Y", where the closing
 #                               picture's top-left pixel shows.
+#   wl_closing_shown [AREA]     Takes a screenshot ($WIN_TMP/still.png) and is
+#                               true when it, or its AREA (WxH+X+Y), shows
+#                               exactly the closing picture (sharp, depth 24);
+#                               for win_wait_picture.
 #
 # weston places windows itself, so the tests find them by their pictures;
 # set WL_TOOL to window-tool (tests/window/window_tool.cpp) first.
@@ -183,4 +187,14 @@ wl_wait_window() {
 
 wl_closing_corner() {
   WL_CORNER=$("$WL_TOOL" corner "$1") || WL_CORNER=""
+}
+
+wl_closing_shown() {
+  local shot="$WIN_TMP/still.png"
+  wl_screenshot "$shot" || win_fail "screenshot failed"
+  if [ -n "${1:-}" ]; then
+    convert "$shot" -crop "$1" +repage "$WIN_TMP/area.png" || win_fail "cannot cut $1 from $shot"
+    shot="$WIN_TMP/area.png"
+  fi
+  "$WL_TOOL" closing "$shot" 24 2>"$WIN_TMP/check.txt"
 }

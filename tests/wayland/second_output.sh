@@ -37,15 +37,8 @@ wl_wait_window 20
   win_fail "the full-screen program covers $WL_BOX (x y w h), not the second output"
 echo "the full-screen program covers the second output"
 wl_key Escape
-win_sleep 2.5
-for attempt in $(seq 30); do
-  win_running "$WIN_PID" || win_fail "the program ended before its closing picture was seen"
-  wl_screenshot "$WIN_TMP/still.png" || win_fail "screenshot failed"
-  convert "$WIN_TMP/still.png" -crop "${width}x${height}+${width}+0" +repage "$WIN_TMP/second.png"
-  "$WL_TOOL" closing "$WIN_TMP/second.png" 24 2>"$WIN_TMP/check.log" && break
-  [ "$attempt" = 30 ] && { cat "$WIN_TMP/check.log" >&2; win_fail "the second output does not show the closing picture"; }
-  win_sleep 0.3
-done
+win_wait_picture "$WIN_CLOSING_S" "the second output does not show the closing picture" \
+  wl_closing_shown "${width}x${height}+${width}+0"
 echo "the closing picture fills the second output"
 win_wait_exit "$WIN_PID" 20
 [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"

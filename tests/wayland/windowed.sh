@@ -34,13 +34,13 @@ if [ "$zoom" != 1 ]; then
   wl_click 1
   wl_pointer_away
   opening=$WL_BOX
-  for i in $(seq 20); do
-    win_sleep 0.25
+  resized() {
     wl_screenshot "$WIN_TMP/zoomed.png" || win_fail "screenshot failed"
     wl_window_box "$WIN_TMP/zoomed.png"
-    [ "$WL_BOX" != "$opening" ] && break
-  done
-  [ "$WL_BOX" != "$opening" ] || win_fail "the window did not change size after 'Zoom $zoom x $zoom'"
+    WIN_SEEN=$WL_BOX
+    [ "$WL_BOX" != "$opening" ]
+  }
+  win_wait_until 5 "the window did not change size after 'Zoom $zoom x $zoom'" resized
   echo "zoomed: the window at $WL_BOX"
 fi
 
@@ -50,29 +50,27 @@ fi
 width=$((640 * zoom * scale)) height=$((480 * zoom * scale))
 if [ "$driver" = x11 ]; then
   win_find_window "$WIN_TITLE"
-  for i in $(seq 20); do
+  zoomed_size() {
     read -r _ _ width height <<<"$(win_geometry "$WIN_WINDOW")"
-    [ "$zoom" = 1 ] || [ "$width" -gt 640 ] && break
-    win_sleep 0.1
-  done
+    WIN_SEEN="${width}x$height"
+    [ "$zoom" = 1 ] || [ "$width" -gt 640 ]
+  }
+  win_wait_until 5 "the X window did not take the zoomed size" zoomed_size
 fi
 echo "the client area is ${width}x$height"
 
-wl_key Escape
-win_sleep 2.5
-for attempt in $(seq 30); do
-  win_running "$WIN_PID" || win_fail "the program ended before its closing picture was seen"
+# True when a screenshot shows the closing picture stretched over the window.
+stretched_closing() {
   wl_screenshot "$WIN_TMP/still.png" || win_fail "screenshot failed"
   wl_closing_corner "$WIN_TMP/still.png"
-  if [ -n "$WL_CORNER" ] &&
+  echo "no corner of the closing picture seen" >"$WIN_TMP/check.txt"
+  [ -n "$WL_CORNER" ] &&
     "$check" "$WIN_TMP/closing.png" "$WIN_TMP/still.png" $WL_CORNER $width $height 24 \
-      >"$WIN_TMP/check.log" 2>&1; then
-    echo "the closing picture at $WL_CORNER: $(cat "$WIN_TMP/check.log")"
-    break
-  fi
-  [ "$attempt" = 30 ] && { cat "$WIN_TMP/check.log" >&2; win_fail "the closing picture does not fill the window (corner at '$WL_CORNER')"; }
-  win_sleep 0.3
-done
+      >"$WIN_TMP/check.txt" 2>&1
+}
+wl_key Escape
+win_wait_picture "$WIN_CLOSING_S" "the closing picture does not fill the window" stretched_closing
+echo "the closing picture at $WL_CORNER: $(cat "$WIN_TMP/check.txt")"
 
 win_wait_exit "$WIN_PID" 20
 [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"

@@ -47,9 +47,8 @@ win_key "$window" Escape
 
 # The closing picture covers the screen from the 122nd exit frame (2 s at
 # 60 frames a second); the still frames run from 3.3 s to 5 s. A busy machine
-# may show frames late, so screenshots are taken until one shows the whole
-# closing picture while the program still runs.
-win_sleep 2.5
+# may show frames late, so screenshots are taken from now on until one shows
+# the whole closing picture while the program still runs.
 win_wait_closing "$tool" "$depth" "the still frames" "${mode:-sharp}" "${tolerance[@]}"
 if [ ${#tolerance[@]} != 0 ]; then
   measured=$("$tool" closing "$WIN_TMP/still.png" "$depth" "${mode:-sharp}" "${tolerance[@]}")

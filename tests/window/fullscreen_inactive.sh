@@ -15,6 +15,20 @@ win_data "$tool"
 
 same_screen() { compare -metric AE "$1" "$2" null: 2>/dev/null; }
 
+# True once a screenshot ($WIN_TMP/NAME.png) is the same as the one before
+# it: the screen's last change has landed.
+screen_settled() {
+  [ -f "$WIN_TMP/$1.png" ] && mv "$WIN_TMP/$1.png" "$WIN_TMP/$1-before.png"
+  win_screenshot "$WIN_TMP/$1.png"
+  [ -f "$WIN_TMP/$1-before.png" ] && same_screen "$WIN_TMP/$1-before.png" "$WIN_TMP/$1.png" >/dev/null
+}
+
+# True when a screenshot ($WIN_TMP/NAME.png) differs from FILE.
+screen_changed() {
+  win_screenshot "$WIN_TMP/$1.png"
+  ! same_screen "$2" "$WIN_TMP/$1.png" >/dev/null
+}
+
 for size in 800x600 640x480; do
   win_start_x 24 "$size"
   server=${WIN_PIDS[-1]}
@@ -33,8 +47,8 @@ for size in 800x600 640x480; do
   win_find_window other
   other=$WIN_WINDOW
   win_wait_until 5 "the other window did not take the focus" win_has_focus "$other"
-  win_sleep 0.3
-  win_screenshot "$WIN_TMP/inactive1.png"
+  rm -f "$WIN_TMP/inactive1.png" "$WIN_TMP/inactive1-before.png"
+  win_wait_until 5 "the screen did not stand still without the focus ($size)" screen_settled inactive1
   win_sleep 0.7
   win_screenshot "$WIN_TMP/inactive2.png"
   same_screen "$WIN_TMP/inactive1.png" "$WIN_TMP/inactive2.png" ||
@@ -42,10 +56,8 @@ for size in 800x600 640x480; do
 
   # Back in front: frames show again.
   wmctrl -i -a "$window" || win_fail "cannot give the focus back"
-  win_sleep 0.5
-  win_screenshot "$WIN_TMP/active.png"
-  same_screen "$WIN_TMP/inactive1.png" "$WIN_TMP/active.png" &&
-    win_fail "the screen did not change once the program had the focus again"
+  win_wait_until 5 "the screen did not change once the program had the focus again ($size)" \
+    screen_changed active "$WIN_TMP/inactive1.png"
 
   # Escape, then the focus goes away: the 300 frames of the exit sequence run
   # out fast. Shown at 60 a second the 280 or more frames left would take at

@@ -24,14 +24,7 @@ for depth in 24 16; do
   win_wait_geometry "$window" "0 0 640 480"
 
   win_key "$window" Escape
-  win_sleep 2.5
-  for attempt in $(seq 20); do
-    win_screenshot "$WIN_TMP/still$depth.png"
-    win_running "$WIN_PID" || win_fail "the program ended before the screen showed the closing picture"
-    "$tool" closing "$WIN_TMP/still$depth.png" "$depth" 2>"$WIN_TMP/check.txt" && break
-    [ "$attempt" = 20 ] && { cat "$WIN_TMP/check.txt" >&2; win_fail "no closing picture at depth $depth"; }
-    win_sleep 0.2
-  done
+  win_wait_closing "$tool" "$depth" "the screen at depth $depth"
   win_wait_exit "$WIN_PID" 20
   [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS (depth $depth)"
   win_wait_until 5 "the desktop did not come back to 1024x768 (depth $depth)" win_screen_is 1024x768

@@ -74,7 +74,17 @@
 #                               unless given; with LARGEST and MEAN within that
 #                               channel difference) while the program ($WIN_PID)
 #                               still runs; fails saying WHAT does not show it
-#                               after 30 tries.
+#                               when the program ends first, or $WIN_CLOSING_S
+#                               seconds after the call. Call it right after
+#                               Escape: the tries before the picture covers the
+#                               screen simply fail.
+#   win_wait_picture S MESSAGE CMD...
+#                               Runs CMD (a screenshot and a check of it, which
+#                               may write what it saw to $WIN_TMP/check.txt)
+#                               every fifth of a second until it succeeds while
+#                               the program ($WIN_PID) runs; fails with MESSAGE
+#                               at once when the program has ended, or S seconds
+#                               after the call.
 #   win_geometry ID             Prints "X Y WIDTH HEIGHT" of the window.
 #   win_wait_geometry ID RECT [S]
 #                               Waits up to S seconds (default 5) for the window
@@ -512,16 +522,17 @@ win_screenshot() {
 }
 
 win_wait_closing() {
-  local tool=$1 depth=$2 what=$3 mode=${4:-sharp} attempt
+  local tool=$1 depth=$2 what=$3 mode=${4:-sharp}
   shift $(($# < 4 ? $# : 4))
-  for attempt in $(seq 30); do
-    win_running "$WIN_PID" || win_fail "the program ended before the screen showed the closing picture"
-    win_screenshot "$WIN_TMP/still.png"
-    "$tool" closing "$WIN_TMP/still.png" "$depth" "$mode" "$@" 2>"$WIN_TMP/check.txt" && return 0
-    win_sleep 0.2
-  done
-  cat "$WIN_TMP/check.txt" >&2
-  win_fail "$what does not show the closing picture"
+  win_wait_picture "$WIN_CLOSING_S" "$what does not show the closing picture" \
+    win_closing_shown "$tool" "$depth" "$mode" "$@"
+}
+
+win_closing_shown() {
+  local tool=$1 depth=$2 mode=$3
+  shift 3
+  win_screenshot "$WIN_TMP/still.png"
+  "$tool" closing "$WIN_TMP/still.png" "$depth" "$mode" "$@" 2>"$WIN_TMP/check.txt"
 }
 
 win_says_no_display() {
@@ -564,4 +575,33 @@ win_says() {
   tail -n 1 "$WIN_TMP/$name.err" | grep -qxE "$line" ||
     win_fail "$name: the last line on standard error does not match '$line'"
   ! grep -q "terminate called" "$WIN_TMP/$name.err" || win_fail "$name: the program aborted"
+}
+
+# Escape to the end of the closing picture's still frames is 5 s at 60
+# frames a second; the program ends then, which ends a wait for them at once.
+# This is the limit for a show that goes on without ever showing them: the
+# frames are counted, not timed, so on a busy machine the sequence stretches
+# (26 s seen through the software graphics card at 1920 x 1080, six tests on
+# two cores).
+# Seconds.
+WIN_CLOSING_S=60
+
+win_wait_picture() {
+  local seconds=$1 message=$2 deadline
+  shift 2
+  # By the clock, counted from the call: on a busy machine a screenshot
+  # itself takes long.
+  deadline=$(($(win_now_ms) + seconds * 1000))
+  rm -f "$WIN_TMP/check.txt"
+  while :; do
+    if ! win_running "$WIN_PID"; then
+      [ -s "$WIN_TMP/check.txt" ] && cat "$WIN_TMP/check.txt" >&2
+      win_fail "$message (the program ended)"
+    fi
+    "$@" && return 0
+    [ "$(win_now_ms)" -lt "$deadline" ] || break
+    sleep 0.2
+  done
+  [ -s "$WIN_TMP/check.txt" ] && cat "$WIN_TMP/check.txt" >&2
+  win_fail "$message within $seconds s"
 }

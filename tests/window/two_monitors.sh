@@ -35,11 +35,19 @@ echo "$WIN_SEEN"
 # AREA (WxH+X+Y) of the screen, cut from a screenshot.
 crop() { convert "$1" -crop "$2" +repage "PNG24:$3" || win_fail "cannot cut $2 from $1"; }
 
+# True when AREA of a screenshot taken now ($WIN_TMP/still.png) shows
+# exactly the closing picture.
+area_closing() {
+  win_screenshot "$WIN_TMP/still.png"
+  crop "$WIN_TMP/still.png" "$1" "$WIN_TMP/area.png"
+  "$tool" closing "$WIN_TMP/area.png" 24 sharp 2>"$WIN_TMP/check.txt"
+}
+
 # The show on display N: the window at RECT ("X Y W H"), the displays listed
 # as LIST meanwhile; after Escape the closing picture fills AREA exactly,
 # and the first monitor's area is as before when it is not AREA.
 show_on() {
-  local n=$1 rect=$2 list=$3 area=$4 attempt
+  local n=$1 rect=$2 list=$3 area=$4
   win_screenshot "$WIN_TMP/before.png"
   crop "$WIN_TMP/before.png" 1024x768+0+0 "$WIN_TMP/first-before.png"
   QVX_DISPLAY=$n win_run "$WIN_TMP" "fullscreen$n" "$fullscreen"
@@ -48,15 +56,8 @@ show_on() {
   win_wait_until 10 "display $n: the displays are not as expected" displays_are "$list"
   echo "display $n: the window at $rect; $(tr '\n' ';' <"$WIN_TMP/list.out")"
   win_key "$WIN_WINDOW" Escape
-  win_sleep 2.5
-  for attempt in $(seq 30); do
-    win_running "$WIN_PID" || win_fail "display $n: the program ended before its closing picture was seen"
-    win_screenshot "$WIN_TMP/still.png"
-    crop "$WIN_TMP/still.png" "$area" "$WIN_TMP/area.png"
-    "$tool" closing "$WIN_TMP/area.png" 24 sharp 2>"$WIN_TMP/check.txt" && break
-    [ "$attempt" = 30 ] && { cat "$WIN_TMP/check.txt" >&2; win_fail "display $n: $area does not show the closing picture"; }
-    win_sleep 0.2
-  done
+  win_wait_picture "$WIN_CLOSING_S" "display $n: $area does not show the closing picture" \
+    area_closing "$area"
   echo "display $n: the closing picture fills $area"
   if [ "$area" != 640x480+0+0 ]; then
     crop "$WIN_TMP/still.png" 1024x768+0+0 "$WIN_TMP/first.png"
@@ -82,7 +83,6 @@ rect="$((1024 + (1024 - 640) / 2)) $(((768 - 480) / 2)) 640 480"
 win_wait_geometry "$WIN_WINDOW" "$rect"
 echo "the window at $rect"
 win_key "$WIN_WINDOW" Escape
-win_sleep 2.5
 ww_check_still "$check" "$rect" 24 window
 win_wait_exit "$WIN_PID" 20
 [ "$WIN_STATUS" = 0 ] || win_fail "the window: exit status $WIN_STATUS after Escape"

@@ -22,19 +22,19 @@ echo "frame $WW_LEFT $WW_RIGHT $WW_TOP $WW_BOTTOM; client area at open: $opening
 # The menu from the keyboard, over the top-left of the client area, its
 # first item highlighted; Escape closes it and nothing else happens.
 read -r cx cy _ _ <<<"$opening"
+# True when a screenshot ($WIN_TMP/NAME.png) shows the menu open, its first
+# item highlighted.
+menu_open() {
+  win_screenshot "$WIN_TMP/$1.png"
+  ww_colour_is "$WIN_TMP/$1.png" $((cx + 6)) $((cy + 6)) 2a5caa "$depth"
+}
 win_key "$window" alt+space
-win_sleep 0.4
-win_screenshot "$WIN_TMP/menu.png"
-ww_colour_is "$WIN_TMP/menu.png" $((cx + 6)) $((cy + 6)) 2a5caa "$depth" ||
-  win_fail "Alt+Space shows no menu with its first item highlighted"
+win_wait_until 5 "Alt+Space shows no menu with its first item highlighted" menu_open menu
 ww_colour_is "$WIN_TMP/menu.png" $((cx + 6)) $((cy + 30)) f0f0f0 "$depth" ||
   win_fail "the menu's second item is not drawn plain"
 win_key "$window" Escape
-win_sleep 0.6
+win_wait_until 5 "Escape did not close the menu" eval '! menu_open menu-closed'
 win_running "$WIN_PID" || win_fail "Escape in the open menu ended the program"
-win_screenshot "$WIN_TMP/menu-closed.png"
-! ww_colour_is "$WIN_TMP/menu-closed.png" $((cx + 6)) $((cy + 6)) 2a5caa "$depth" ||
-  win_fail "Escape did not close the menu"
 ww_wait_client "$window" "$opening"
 
 # "Zoom 2 x 2": the whole window twice its opening size, centred.
@@ -54,10 +54,7 @@ ww_wait_client "$window" "$opening"
 # And after the window was maximized: the first choice gives the opening
 # size, and it stays.
 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz || win_fail "cannot maximize the window"
-for i in $(seq 30); do
-  [ "$(ww_client "$window")" != "$opening" ] && break
-  win_sleep 0.1
-done
+win_wait_until 5 "the window was not maximized" eval '! ww_client_at "$window" "$opening"'
 echo "client area maximized: $(ww_client "$window")"
 ww_menu_key "$window" Return
 ww_wait_client "$window" "$opening"
@@ -70,7 +67,6 @@ ww_wait_client "$window" "$zoom2"
 win_sleep 0.3
 win_key "$window" Escape
 escape_ms=$(win_now_ms)
-win_sleep 2.5
 ww_check_still "$check" "$zoom2" "$depth" still
 win_escape_ends "$escape_ms"
 ww_check_card

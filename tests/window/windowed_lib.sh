@@ -29,7 +29,7 @@
 #                                zoom geometry gives at factor Z on a SW x SH
 #                                screen, from the frame and the opening size
 #                                (call ww_extents first).
-#   ww_wait_client ID RECT       Waits up to 3 s for the client area to be RECT.
+#   ww_wait_client ID RECT       Waits up to 5 s for the client area to be RECT.
 #   ww_pixel FILE X Y            Prints the colour at X, Y of a PNG as rrggbb.
 #   ww_colour_is FILE X Y RRGGBB DEPTH
 #                                True when the colour at X, Y is RRGGBB as far as
@@ -44,11 +44,12 @@
 #                                card stretches it: in sharp mode within
 #                                QVX_CARD_TOLERANCE ("LARGEST MEAN", the channel
 #                                difference allowed), otherwise within the
-#                                check's tolerance for a stretch; fails when the program ($WIN_PID) ends first
-#                                or it never does within 15 s. The picture covers
-#                                the scene from the 121st frame of the exit
-#                                sequence on (2 s at 60 frames a second), so the
-#                                first try comes 2.5 s after Escape at the earliest.
+#                                check's tolerance for a stretch; fails when the
+#                                program ($WIN_PID) ends first or it never does
+#                                within $WIN_CLOSING_S s. The picture covers the
+#                                scene from the 121st frame of the exit sequence
+#                                on (2 s at 60 frames a second): call it right
+#                                after Escape, the tries before then simply fail.
 
 ww_start_wm() {
   local config="$WIN_TMP/openbox-rc.xml"
@@ -114,13 +115,12 @@ ww_expect_zoom() {
 }
 
 ww_wait_client() {
-  local id=$1 rect=$2 got i
-  for i in $(seq 30); do
-    got=$(ww_client "$id")
-    [ "$got" = "$rect" ] && return 0
-    sleep 0.1
-  done
-  win_fail "the client area is at '$got' (x y w h), not '$rect'"
+  win_wait_until 5 "the client area is not at '$2' (x y w h)" ww_client_at "$1" "$2"
+}
+
+ww_client_at() {
+  WIN_SEEN=$(ww_client "$1")
+  [ "$WIN_SEEN" = "$2" ]
 }
 
 ww_pixel() {
@@ -146,17 +146,19 @@ ww_menu_key() {
 }
 
 ww_check_still() {
-  local check=$1 rect=$2 depth=$3 name=$4 mode=${5:-sharp} i
+  local check=$1 rect=$2 depth=$3 name=$4 mode=${5:-sharp}
   if [ -n "${QVX_STAND_IN_CARD:-}" ]; then
     if [ "$mode" = sharp ]; then mode="sharp $QVX_CARD_TOLERANCE"; else mode=""; fi
   fi
-  for i in $(seq 30); do
-    win_running "$WIN_PID" || win_fail "the program ended before its still frames were seen"
-    win_screenshot "$WIN_TMP/$name.png"
-    "$check" "$WIN_TMP/closing.png" "$WIN_TMP/$name.png" $rect "$depth" $mode >"$WIN_TMP/check.log" 2>&1 &&
-      { cat "$WIN_TMP/check.log"; return 0; }
-    sleep 0.5
-  done
-  cat "$WIN_TMP/check.log" >&2
-  win_fail "the still frames do not show the closing picture stretched over the client area"
+  win_wait_picture "$WIN_CLOSING_S" \
+    "the still frames do not show the closing picture stretched over the client area" \
+    ww_still_shown "$check" "$rect" "$name" "$depth" $mode
+  cat "$WIN_TMP/check.txt"
+}
+
+ww_still_shown() {
+  local check=$1 rect=$2 name=$3
+  shift 3
+  win_screenshot "$WIN_TMP/$name.png"
+  "$check" "$WIN_TMP/closing.png" "$WIN_TMP/$name.png" $rect "$@" >"$WIN_TMP/check.txt" 2>&1
 }

@@ -36,14 +36,23 @@ if ! pointer_to $px $py; then
   exit 77
 fi
 item_y() { echo $((py + 2 + 24 * $1 + 12)); }
+# True when a screenshot ($WIN_TMP/NAME.png) shows item ITEM of the menu
+# at the last pointer position ($px, $py) in COLOUR (rrggbb).
+item_is() {
+  win_screenshot "$WIN_TMP/$1.png"
+  WIN_SEEN=$(ww_pixel "$WIN_TMP/$1.png" $((px + 6)) "$(item_y "$2")")
+  [ "$WIN_SEEN" = "$3" ]
+}
+# Opens the menu at the pointer: it is there once its first item shows plain
+# (the pointer is on its frame).
+open_menu() {
+  xdotool click 3
+  win_wait_until 5 "the right button opened no menu at the pointer" item_is menu 0 f0f0f0
+}
 
-xdotool click 3
-win_sleep 0.3
+open_menu
 pointer_to $((px + 75)) "$(item_y 1)" || win_fail "the pointer did not move onto the menu"
-win_sleep 0.4
-win_screenshot "$WIN_TMP/menu-hover.png"
-[ "$(ww_pixel "$WIN_TMP/menu-hover.png" $((px + 6)) "$(item_y 1)")" = 2a5caa ] ||
-  win_fail "the item under the pointer is not highlighted"
+win_wait_until 5 "the item under the pointer is not highlighted" item_is menu-hover 1 2a5caa
 [ "$(ww_pixel "$WIN_TMP/menu-hover.png" $((px + 6)) "$(item_y 0)")" = f0f0f0 ] ||
   win_fail "an item away from the pointer is highlighted"
 xdotool click 1
@@ -56,21 +65,16 @@ echo "client area at zoom 2: $zoom2"
 read -r zx zy _ _ <<<"$zoom2"
 px=$((zx + 400)) py=$((zy + 300))
 pointer_to $px $py || win_fail "the pointer did not move"
-xdotool click 3
-win_sleep 0.3
+open_menu
 pointer_to $((px - 200)) $((py + 40)) || win_fail "the pointer did not move"
 xdotool click 1
-win_sleep 0.4
-win_screenshot "$WIN_TMP/menu-gone.png"
-[ "$(ww_pixel "$WIN_TMP/menu-gone.png" $((px + 6)) "$(item_y 0)")" != f0f0f0 ] ||
-  win_fail "a click elsewhere did not close the menu"
+win_wait_until 5 "a click elsewhere did not close the menu" eval '! item_is menu-gone 0 f0f0f0'
 ww_wait_client "$window" "$zoom2"
 win_running "$WIN_PID" || win_fail "the program ended"
 
 # "Zoom 1 x 1" with the mouse.
 pointer_to $px $py || win_fail "the pointer did not move"
-xdotool click 3
-win_sleep 0.3
+open_menu
 pointer_to $((px + 75)) "$(item_y 0)" || win_fail "the pointer did not move"
 xdotool click 1
 ww_wait_client "$window" "$opening"

@@ -22,7 +22,6 @@ echo "client area resized: $rect"
 
 win_sleep 0.3
 win_key "$window" Escape
-win_sleep 2.5
 ww_check_still "$check" "$rect" 24 still-resized "${mode:-sharp}"
 win_wait_exit "$WIN_PID" 20
 [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"

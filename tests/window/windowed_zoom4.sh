@@ -30,7 +30,6 @@ for side in $left $right $top $bottom; do [ "$side" -gt 0 ] || win_fail "the win
 
 win_sleep 0.3
 win_key "$window" Escape
-win_sleep 2.5
 ww_check_still "$check" "$zoom4" 24 still-zoom4
 win_wait_exit "$WIN_PID" 20
 [ "$WIN_STATUS" = 0 ] || win_fail "exit status $WIN_STATUS after Escape"
