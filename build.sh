@@ -126,7 +126,7 @@ action_build() {
 action_test() {
   setup "${packages[@]}" "${test_packages[@]}"
   native_build -DQVX_TESTS=ON -DQVX_BENCHMARKS=ON
-  ctest --test-dir "$build_dir" --output-on-failure -j"$jobs"
+  ctest --test-dir "$build_dir" --output-on-failure -j"$(test_jobs "$jobs")"
 }
 
 action_package() {

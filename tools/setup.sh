@@ -3,6 +3,7 @@
 #   as_root COMMAND...        runs COMMAND as root: itself when root, else
 #                             through sudo (which asks for a password once)
 #   install_packages NAME...  installs the Debian packages not installed yet
+#   test_jobs CORES           prints how many tests a suite runs at once
 #   qvx_cache_dir             prints the folder of the kept builds
 #   cache_key                 prints a key of 16 hex digits for standard input
 #   cache_complete DIR        true when DIR was finished (cache_finish)
@@ -47,6 +48,16 @@ install_packages() {
   fi
   apt_get update >&2
   apt_get install -y --no-install-recommends "${missing[@]}" >&2
+}
+
+# Most tests wait on clocks (a window shown, a sound played), so a suite runs
+# three for each core, up to twelve, and never fewer than the cores; the few
+# that need the show's pace run alone (RUN_SERIAL). QVX_TEST_JOBS sets it.
+test_jobs() {
+  local cores=$1 jobs=$(($1 * 3))
+  ((jobs > 12)) && jobs=12
+  ((jobs < cores)) && jobs=$cores
+  echo "${QVX_TEST_JOBS:-$jobs}"
 }
 
 qvx_cache_dir() {

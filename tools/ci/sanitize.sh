@@ -35,7 +35,8 @@ export ASAN_OPTIONS="exitcode=86:detect_leaks=1"
 export UBSAN_OPTIONS="exitcode=87:print_stacktrace=1:halt_on_error=1"
 
 status=0
-ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" || status=1
+source tools/setup.sh
+ctest --test-dir "$build_dir" --output-on-failure -j"$(test_jobs "$(nproc)")" || status=1
 tested=$(date +%s)
 
 # The real data file when the build made one.
