@@ -71,7 +71,9 @@ if(TARGET intro-windowed)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/music_server.sh
                    $<TARGET_FILE:intro-windowed> $<TARGET_FILE:music-test-data>
                    $<TARGET_FILE:intro-capture>)
-  set_tests_properties(music_sound_server PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
+  # Its music's level is the capture's only while the show keeps its pace
+  # (a starved output plays gaps): it runs alone.
+  set_tests_properties(music_sound_server PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 endif()
 
 # The live sound, sample for sample the capture's: the windowed program

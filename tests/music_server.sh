@@ -52,6 +52,16 @@ leading_silence() {
   awk -v t="$total" -v r="${rest:-0}" 'BEGIN { printf "%.3f", t - r }'
 }
 
+# Seconds of sound after the leading silence of a raw recording.
+after_silence() {
+  local total
+  total=$(sox -t raw -r $rate -e signed -b 16 -c 2 "$1" -n stat 2>&1 | awk '/^Length/ { print $3 }')
+  awk -v t="${total:-0}" -v s="$(leading_silence "$1")" 'BEGIN { printf "%.3f", t - s }'
+}
+
+# The music has begun in a raw recording and SECONDS of it are there.
+music_recorded() { awk -v a="$(after_silence "$1")" -v s="$2" 'BEGIN { exit !(a >= s) }'; }
+
 # Where the sound ends in a raw recording, in seconds.
 sound_end() {
   sox -t raw -r $rate -e signed -b 16 -c 2 "$1" -n reverse silence 1 1 0 reverse stat 2>&1 |
@@ -76,12 +86,14 @@ start_recording show
 
 # 1. The show with the server. The recording runs from before the program
 # starts; the music starts with the 257th frame, 4.3 s after the first, so the
-# recording's first 4.2 s at least are silence.
+# recording's first 4.2 s at least are silence. The frames are counted, so
+# on a busy machine the music comes later: it is waited for, until 2.5 s of
+# it are recorded.
 win_run "$WIN_TMP" intro "$intro"
 show=$WIN_PID
 win_find_window "$title"
 window=$WIN_WINDOW
-win_sleep 7
+win_wait_until 40 "no music recorded within 40 s of the window" music_recorded "$WIN_TMP/show.raw" 2.5
 silent=$(leading_silence "$WIN_TMP/show.raw")
 music=$(raw_rms "$WIN_TMP/show.raw" "$(add "$silent" 1)" 1.5)
 echo "silence for ${silent} s; then music at ${music} dB; the capture has ${reference} dB"
