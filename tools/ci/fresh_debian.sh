@@ -92,6 +92,10 @@ fresh_system() {
 # disk than on the processor).
 if ((${#actions[@]} > 1)); then
   start=$(date +%s)
+  # One download into the folder at a time: another run on this machine may
+  # be filling it.
+  exec {lock}>>"$archives.lock"
+  flock "$lock"
   fresh_system shared
   chroot "$merged" env DEBIAN_FRONTEND=noninteractive apt-get -q update >"$log_dir/fresh-download.log" 2>&1 &&
     chroot "$merged" env DEBIAN_FRONTEND=noninteractive apt-get -q install -y --download-only \
@@ -104,6 +108,7 @@ if ((${#actions[@]} > 1)); then
     "$(du -sh "$archives" | cut -f1) kept in $archives"
   cleanup
   trap - EXIT
+  exec {lock}>&-
   status=0
   printf '%s\n' "${actions[@]}" | xargs -P 2 -I '{}' bash "$0" '{}' || status=1
   ((status == 0)) || { echo "FAIL: an action was not set up on a fresh Debian 12 (logs in $log_dir)" >&2; exit 1; }
