@@ -48,8 +48,15 @@ show() {
   QVX_AUDIO_DEVICE=$1 win_run "$WIN_TMP" "$2" "$intro"
   show_pid=$WIN_PID
   win_find_window "$title" 20
-  # The music starts 4.3 s after the first frame.
-  win_sleep $((5 + music_seconds))
+  # The music starts 4.3 s after the first frame (later on a busy machine):
+  # it plays for $music_seconds s, on whichever sink the show took. Without
+  # sound the show is watched for as long as the music would have played.
+  if [ "$1" = none ]; then
+    win_sleep $((5 + music_seconds))
+  else
+    win_wait_until $((30 + music_seconds)) "QVX_AUDIO_DEVICE=$1: no music recorded" \
+      pulse_sound_recorded "$music_seconds" $rate "$WIN_TMP/$2-a.raw" "$WIN_TMP/$2-b.raw"
+  fi
   stream=$(stream_sink)
   win_key "$WIN_WINDOW" Escape
   win_wait_exit "$show_pid" 20

@@ -52,16 +52,6 @@ leading_silence() {
   awk -v t="$total" -v r="${rest:-0}" 'BEGIN { printf "%.3f", t - r }'
 }
 
-# Seconds of sound after the leading silence of a raw recording.
-after_silence() {
-  local total
-  total=$(sox -t raw -r $rate -e signed -b 16 -c 2 "$1" -n stat 2>&1 | awk '/^Length/ { print $3 }')
-  awk -v t="${total:-0}" -v s="$(leading_silence "$1")" 'BEGIN { printf "%.3f", t - s }'
-}
-
-# The music has begun in a raw recording and SECONDS of it are there.
-music_recorded() { awk -v a="$(after_silence "$1")" -v s="$2" 'BEGIN { exit !(a >= s) }'; }
-
 # Where the sound ends in a raw recording, in seconds.
 sound_end() {
   sox -t raw -r $rate -e signed -b 16 -c 2 "$1" -n reverse silence 1 1 0 reverse stat 2>&1 |
@@ -93,7 +83,8 @@ win_run "$WIN_TMP" intro "$intro"
 show=$WIN_PID
 win_find_window "$title"
 window=$WIN_WINDOW
-win_wait_until 40 "no music recorded within 40 s of the window" music_recorded "$WIN_TMP/show.raw" 2.5
+win_wait_until 40 "no music recorded within 40 s of the window" \
+  pulse_sound_recorded 2.5 $rate "$WIN_TMP/show.raw"
 silent=$(leading_silence "$WIN_TMP/show.raw")
 music=$(raw_rms "$WIN_TMP/show.raw" "$(add "$silent" 1)" 1.5)
 echo "silence for ${silent} s; then music at ${music} dB; the capture has ${reference} dB"

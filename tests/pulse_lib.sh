@@ -54,3 +54,20 @@ pulse_record() {
   done
   win_fail "parec records nothing"
 }
+
+# True once one of the raw recordings (16-bit stereo at RATE) holds SECONDS
+# of sound after its leading silence: the show counts its frames, so on a
+# busy machine its music starts late, and is waited for (win_wait_until).
+#   pulse_sound_recorded SECONDS RATE RAW...
+pulse_sound_recorded() {
+  local seconds=$1 rate=$2 raw total rest
+  shift 2
+  for raw in "$@"; do
+    [ -s "$raw" ] || continue
+    total=$(sox -t raw -r "$rate" -e signed -b 16 -c 2 "$raw" -n stat 2>&1 | awk '/^Length/ { print $3 }')
+    rest=$(sox -t raw -r "$rate" -e signed -b 16 -c 2 "$raw" -n silence 1 1 0 stat 2>&1 |
+      awk '/^Length/ { print $3 }')
+    awk -v r="${rest:-0}" -v s="$seconds" 'BEGIN { exit !(r >= s) }' && return 0
+  done
+  return 1
+}

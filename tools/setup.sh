@@ -3,7 +3,7 @@
 #   as_root COMMAND...        runs COMMAND as root: itself when root, else
 #                             through sudo (which asks for a password once)
 #   install_packages NAME...  installs the Debian packages not installed yet
-#   test_jobs CORES           prints how many tests a suite runs at once
+#   test_jobs CORES           prints how many tests the suite runs at once
 #   qvx_cache_dir             prints the folder of the kept builds
 #   cache_key                 prints a key of 16 hex digits for standard input
 #   cache_complete DIR        true when DIR was finished (cache_finish)

@@ -35,8 +35,9 @@ export ASAN_OPTIONS="exitcode=86:detect_leaks=1"
 export UBSAN_OPTIONS="exitcode=87:print_stacktrace=1:halt_on_error=1"
 
 status=0
-source tools/setup.sh
-ctest --test-dir "$build_dir" --output-on-failure -j"$(test_jobs "$(nproc)")" || status=1
+# One test a core: under the sanitizers the show runs several times slower,
+# and more at once starve the sound tests' output.
+ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" || status=1
 tested=$(date +%s)
 
 # The real data file when the build made one.
