@@ -25,10 +25,11 @@ ci_row() { # NAME WHERE BEGAN ENDED STATUS
 
 ci_table() {
   local status=$? name
-  # Whatever still runs in the background is ended with the run.
+  # Whatever still runs in the background is ended with the run (a run that
+  # failed in front).
   for name in "${!CI_PIDS[@]}"; do
     kill -- -"${CI_PIDS[$name]}" 2>/dev/null || kill "${CI_PIDS[$name]}" 2>/dev/null || true
-    ci_row "$name" background "${CI_BEGAN[$name]}" "$(date +%s)" "stopped"
+    ci_row "$name" "${CI_WHERE[$name]}" "${CI_BEGAN[$name]}" "$(date +%s)" "stopped"
   done
   echo
   echo "== CI's steps (seconds from the start, and each step's own time)"
