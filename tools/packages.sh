@@ -48,6 +48,11 @@ release_packages=(cmake git python3)
 # (web/make_site.py).
 web_packages=(emscripten dpkg-dev chromium python3-websocket imagemagick brotli)
 
+# Every action's packages together: what the fresh-system test downloads
+# once, and the most of what CI installs at once.
+action_packages=("${packages[@]}" "${test_packages[@]}" "${package_packages[@]}" "${windows_packages[@]}"
+  "${linux_packages[@]}" "${release_packages[@]}" "${web_packages[@]}")
+
 # The X client libraries a desktop has, which SDL loads: the tarballs' tests
 # add them to their Debian 13 system (tests/linux/).
 linux_test_x_packages=(libx11-6 libxext6 libxcursor1 libxi6 libxrandr2 libxss1 libxfixes3 libxinerama1)

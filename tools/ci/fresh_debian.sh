@@ -99,8 +99,7 @@ if ((${#actions[@]} > 1)); then
   fresh_system shared
   chroot "$merged" env DEBIAN_FRONTEND=noninteractive apt-get -q update >"$log_dir/fresh-download.log" 2>&1 &&
     chroot "$merged" env DEBIAN_FRONTEND=noninteractive apt-get -q install -y --download-only \
-      --no-install-recommends "${packages[@]}" "${test_packages[@]}" "${package_packages[@]}" \
-      "${windows_packages[@]}" "${linux_packages[@]}" "${release_packages[@]}" "${web_packages[@]}" \
+      --no-install-recommends "${action_packages[@]}" \
       >>"$log_dir/fresh-download.log" 2>&1 ||
     { echo "FAIL: the actions' packages could not be downloaded (log $log_dir/fresh-download.log):" >&2
       tail -n 30 "$log_dir/fresh-download.log" >&2; exit 1; }

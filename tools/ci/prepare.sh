@@ -24,10 +24,8 @@ source tools/packages.sh
 packages() {
   local npm=()
   command -v npm >/dev/null || npm=("${ci_lighthouse_packages[@]}")
-  install_packages "${packages[@]}" "${test_packages[@]}" "${package_packages[@]}" \
-    "${windows_packages[@]}" "${linux_packages[@]}" "${release_packages[@]}" "${web_packages[@]}" \
-    "${ci_package_packages[@]}" "${ci_wayland_packages[@]}" "${ci_fuzz_packages[@]}" \
-    "${ci_release_packages[@]}" "${npm[@]}"
+  install_packages "${action_packages[@]}" "${ci_package_packages[@]}" "${ci_wayland_packages[@]}" \
+    "${ci_fuzz_packages[@]}" "${ci_release_packages[@]}" "${npm[@]}"
   echo "prepare: every package installed"
 }
 
