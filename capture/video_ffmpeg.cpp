@@ -16,7 +16,7 @@ extern "C" {
 
 #include "assets/images.h"
 #include "capture/capture_video.h"
-#include "display/nearest_scale.h"
+#include "picture/nearest_scale.h"
 #include "music/capture_audio.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "assets/images.h"
 #include "capture/capture_options.h"
 #include "capture/capture_video.h"
-#include "display/nearest_scale.h"
+#include "picture/nearest_scale.h"
 
 int32_t video_kind(const std::string& path) {
   const char* endings[] = {".mp4", ".mkv", ".webm"};

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "display/pacing.h"
+#include "picture/pace.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The 60-frames-a-second pace of the SDL presenters (display/pacing.h) on
+// The 60-frames-a-second pace of the SDL presenters (picture/pace.h) on
 // SDL's clock: the vertical blank where the display allows, a clock wait
 // otherwise, and the time a frame that could not be shown still takes.
 #include <SDL.h>

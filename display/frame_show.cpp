@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "display/frame_clock.h"
-#include "display/nearest_scale.h"
+#include "picture/nearest_scale.h"
 #include "display/sdl_card.h"
 #include "display/sdl_start.h"
-#include "display/sharp_scale.h"
+#include "picture/sharp_scale.h"
 
 namespace {
 

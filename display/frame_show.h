@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "display/row_converters.h"
-#include "display/scale_mode.h"
+#include "picture/row_converters.h"
+#include "picture/scale_mode.h"
 
 // The converter for the window's pixel format (storage size in bits, so a
 // 5-5-5 format counts 16, and the red, green and blue masks), or nullptr when

@@ -1,7 +1,7 @@
 // The full-screen presenter: the display taken over at 640 x 480 where the
 // screen offers such a mode, otherwise the picture scaled up on the desktop's
 // own mode, 4:3 kept, black around it, in the user's scaling mode
-// (display/scale_mode.h). With a graphics card the frame goes
+// (picture/scale_mode.h). With a graphics card the frame goes
 // into a streaming texture that the card scales, each frame on the vertical
 // blank where the display runs at 60 Hz; with none (a virtual X server, a
 // remote desktop) the card's software stand-in would cost a large share of a

@@ -47,7 +47,7 @@ bool make_renderer() {
   texture = nullptr;
   has_frame = false;
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-  // Vsync is switched on and off by the pace (display/pacing.h).
+  // Vsync is switched on and off by the pace (picture/pace.h).
   renderer = SDL_CreateRenderer(window, -1, 0);
   vsync_on = false;
   device_lost = false;

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "display/row_converters.h"
+#include "picture/row_converters.h"
 
 // Makes a renderer for the window. True when it draws through a graphics card
 // rather than SDL's software renderer or a software OpenGL; otherwise no

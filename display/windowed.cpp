@@ -1,7 +1,7 @@
 // The windowed presenter: an ordinary window, centred, its client area
 // 640 x 480 at open; every frame is converted into the display's pixel
 // format and stretched onto the whole client area (in integer mode by the
-// largest whole factor, display/scale_mode.h): by a
+// largest whole factor, picture/scale_mode.h): by a
 // graphics card where there is one (display/sdl_card.h), each frame on the
 // vertical blank where the display runs at 60 Hz, otherwise by our own copy
 // onto the window's surface. Its own pop-up menu zooms the whole window 1, 2
@@ -14,7 +14,7 @@
 #include "display/sdl_events.h"
 #include "display/sdl_start.h"
 #include "display/system_menu.h"
-#include "display/zoom_geometry.h"
+#include "picture/zoom_geometry.h"
 #include "display/zoom_menu.h"
 
 namespace {

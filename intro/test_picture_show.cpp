@@ -10,7 +10,7 @@
 #include "assets/data_pack.h"
 #include "assets/images.h"
 #include "display/presenter.h"
-#include "display/scale_mode.h"
+#include "picture/scale_mode.h"
 #include "display/sdl_start.h"
 #include "intro/driver.h"
 #include "intro/show_checks.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "display/row_converters.h"
+#include "picture/row_converters.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the source pixel under its centre, converted, in every pixel size, at whole
 // and broken factors, and a part of the target gets exactly the part of the
 // whole picture and nothing outside it.
-#include "display/nearest_scale.h"
+#include "picture/nearest_scale.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // works or waits, and a display whose vertical blanks come at its own rate.
 // Each frame is taken by the first blank after its present; with vsync the
 // present returns just after that blank.
-#include "display/pacing.h"
+#include "picture/pace.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 
 #include "assets/data_pack.h"
 #include "assets/images.h"
-#include "display/row_converters.h"
+#include "picture/row_converters.h"
 #include "effects/animation.h"
 #include "effects/boxes.h"
 #include "effects/key_spans.h"

@@ -5,14 +5,14 @@
 // it is nearest neighbour exactly), a part of the target, another pixel
 // format, and the redraw of only what changed; the fast path for a picture
 // made larger against the plain one.
-#include "display/sharp_scale.h"
+#include "picture/sharp_scale.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "display/nearest_scale.h"
+#include "picture/nearest_scale.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 # The row converters, and the real programs in a real X window (Xvfb).
 add_executable(converters_test converters_test.cpp)
-target_link_libraries(converters_test PRIVATE qvx_core GTest::gtest_main)
+target_link_libraries(converters_test PRIVATE qvx_picture GTest::gtest_main)
 target_include_directories(converters_test PRIVATE ${CMAKE_SOURCE_DIR})
 gtest_discover_tests(converters_test)
 

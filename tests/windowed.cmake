@@ -1,7 +1,7 @@
 # The windowed program: its zoom geometry, its menu, and the real program in a
 # window under Xvfb with openbox.
 add_executable(zoom_geometry_test zoom_geometry_test.cpp)
-target_link_libraries(zoom_geometry_test PRIVATE qvx_core GTest::gtest_main)
+target_link_libraries(zoom_geometry_test PRIVATE qvx_picture GTest::gtest_main)
 gtest_discover_tests(zoom_geometry_test)
 
 add_executable(zoom_menu_test zoom_menu_test.cpp ${PROJECT_SOURCE_DIR}/display/zoom_menu.cpp)

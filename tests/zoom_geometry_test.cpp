@@ -1,6 +1,6 @@
 // The zoom geometry against hand-worked numbers: openbox's frame around a
 // 640 x 480 client area is 1 pixel on three sides and 20 on top (642 x 501).
-#include "display/zoom_geometry.h"
+#include "picture/zoom_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -27,7 +27,7 @@ emcmake cmake -S web -B "$web_dir" -DCMAKE_BUILD_TYPE=Release \
 # The fresh-system test stops once emscripten has compiled one file of the
 # core as the build does (the first target, libopenmpt, takes minutes).
 if [ "${QVX_CHECK_SETUP:-}" = 1 ]; then
-  em++ -std=c++20 -O2 -msse2 -msimd128 -I. -c display/pacing.cpp -o "$web_dir/setup-check.o"
+  em++ -std=c++20 -O2 -msse2 -msimd128 -I. -c picture/pace.cpp -o "$web_dir/setup-check.o"
   echo "The set-up of 'web' is complete: $web_dir configured, a file of the core compiled."
   exit 0
 fi

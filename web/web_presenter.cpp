@@ -9,9 +9,9 @@
 
 #include "assets/data_pack.h"
 #include "assets/images.h"
-#include "display/pacing.h"
+#include "picture/pace.h"
 #include "display/presenter.h"
-#include "display/row_converters.h"
+#include "picture/row_converters.h"
 #include "intro/driver.h"
 #include "capture/capture_options.h"
 #include "web/page_bridge.h"

@@ -10,10 +10,10 @@
 
 #include "assets/data_pack.h"
 #include "assets/images.h"
-#include "display/nearest_scale.h"
-#include "display/sharp_scale.h"
+#include "picture/nearest_scale.h"
+#include "picture/sharp_scale.h"
 #include "display/presenter.h"
-#include "display/row_converters.h"
+#include "picture/row_converters.h"
 #include "effects/animation.h"
 #include "effects/boxes.h"
 #include "effects/rotozoom.h"

@@ -15,8 +15,8 @@
 // path, which of their columns) changed.
 #include <cstdint>
 
-#include "display/nearest_scale.h"
-#include "display/row_converters.h"
+#include "picture/nearest_scale.h"
+#include "picture/row_converters.h"
 
 // The frame pixel `from` of `from_size` pixels spread over `to_size` and the
 // share of target pixel `to` that it covers, in 1/from_size of the target
@@ -30,7 +30,7 @@ struct AreaShare {
 // `shares` (room for from_size / to_size + 2); returns how many.
 int32_t area_shares(int32_t to, int32_t from_size, int32_t to_size, AreaShare* shares);
 
-// As scale_frame (display/nearest_scale.h), by area: the width x height frame
+// As scale_frame (picture/nearest_scale.h), by area: the width x height frame
 // onto the whole of `to`, only the pixels inside `part` written, in the
 // format of `converter` with bytes_per_pixel bytes a pixel. `shown`, where
 // not nullptr, is the frame as it was last scaled onto the same part of the

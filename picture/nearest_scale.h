@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/row_converters.h"
+#include "picture/row_converters.h"
 
 struct PixelArea {
   uint8_t* pixels;        // the first pixel of the area

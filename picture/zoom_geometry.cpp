@@ -1,4 +1,4 @@
-#include "display/zoom_geometry.h"
+#include "picture/zoom_geometry.h"
 
 int32_t zoom_factor_of_command(int32_t command) {
   if ((command & ~0xF) != 0x400) return 0;

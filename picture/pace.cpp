@@ -1,4 +1,4 @@
-#include "display/pacing.h"
+#include "picture/pace.h"
 
 namespace {
 

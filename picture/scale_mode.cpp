@@ -1,4 +1,4 @@
-#include "display/scale_mode.h"
+#include "picture/scale_mode.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "display/nearest_scale.h"
+#include "picture/nearest_scale.h"
 
 #include <algorithm>
 #include <cstddef>

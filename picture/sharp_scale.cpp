@@ -1,4 +1,4 @@
-#include "display/sharp_scale.h"
+#include "picture/sharp_scale.h"
 
 #include <algorithm>
 #include <cstddef>

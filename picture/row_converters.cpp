@@ -1,4 +1,4 @@
-#include "display/row_converters.h"
+#include "picture/row_converters.h"
 
 #include <cstddef>
 #include <cstring>
