@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "display/presenter.h"
+#include "intro/ending.h"
 #include "intro/driver.h"
 #include "music/capture_audio.h"
 #include "capture/capture_options.h"
@@ -96,10 +97,10 @@ int32_t display_present(const uint32_t* frame) {
   bool escapes = !exit_started && escape_wanted(n);
   if (!o.video_path.empty() && !video_add(closes || escapes ? nullptr : frame, sound))
     fail_writing(o.video_path);
-  if (closes) presenter_close();
+  if (closes) end_on_close();
   if (escapes) {
     exit_started = true;
-    presenter_escape();
+    end_on_escape();
   }
   if (frame_wanted(n)) write_frame(n, frame);
   progress_frame(n);

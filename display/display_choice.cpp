@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "display/presenter.h"
 #include "display/process_guard.h"
 #include "display/sdl_start.h"
 
@@ -26,24 +25,38 @@ void say(const char* line) {
 // One line a display: its number, name, size, place, refresh rate, and
 // whether it is the primary.
 void list_displays() {
-  const int count = SDL_GetNumVideoDisplays();
-  for (int i = 0; i < count; ++i) {
-    SDL_Rect bounds{0, 0, 0, 0};
-    SDL_GetDisplayBounds(i, &bounds);
-    SDL_DisplayMode mode{};
-    const int hz = SDL_GetDesktopDisplayMode(i, &mode) == 0 ? mode.refresh_rate : 0;
-    const char* name = SDL_GetDisplayName(i);
+  const std::vector<DisplayFacts> displays = displays_now();
+  for (size_t i = 0; i < displays.size(); ++i) {
+    const DisplayFacts& d = displays[i];
     char rate[32] = "refresh rate unknown";
-    if (hz > 0) std::snprintf(rate, sizeof rate, "%d Hz", hz);
-    // A Wayland compositor names no primary output.
-    const bool primary = i == 0 && !on_wayland();
-    std::printf("%d: %s, %d x %d at %d,%d, %s%s\n", i + 1, name != nullptr ? name : "(no name)",
-                bounds.w, bounds.h, bounds.x, bounds.y, rate, primary ? ", primary" : "");
+    if (d.refresh_hz > 0) std::snprintf(rate, sizeof rate, "%d Hz", d.refresh_hz);
+    std::printf("%d: %s, %d x %d at %d,%d, %s%s\n", static_cast<int>(i + 1),
+                d.name.empty() ? "(no name)" : d.name.c_str(), d.bounds.w, d.bounds.h, d.bounds.x,
+                d.bounds.y, rate, d.primary ? ", primary" : "");
   }
   std::fflush(stdout);
 }
 
 }  // namespace
+
+std::vector<DisplayFacts> displays_now() {
+  std::vector<DisplayFacts> displays;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    DisplayFacts d{"", {0, 0, 0, 0}, 0, 0, 0, i == 0 && !on_wayland()};
+    SDL_GetDisplayBounds(i, &d.bounds);
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(i, &mode) == 0) {
+      d.width = mode.w;
+      d.height = mode.h;
+      d.refresh_hz = mode.refresh_rate;
+    }
+    const char* name = SDL_GetDisplayName(i);
+    if (name != nullptr) d.name = name;
+    displays.push_back(d);
+  }
+  return displays;
+}
 
 void offer_saved_display(long number) {
   saved = number;
@@ -82,7 +95,7 @@ int chosen_display() {
   if (listing) {
     guard_wait_end();
     list_displays();
-    presenter_close();
+    return display_listed;
   }
   if (chosen == 0) return 0;
   const int count = SDL_GetNumVideoDisplays();

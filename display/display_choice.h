@@ -3,6 +3,22 @@
 // for the first, in the order QVX_DISPLAY=list prints them), else the
 // primary one. SDL counts the displays from 0 and puts the primary first
 // where the system names one (X11 with RandR, Windows).
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+// A display as SDL lists it, once its video has started.
+struct DisplayFacts {
+  std::string name;   // empty when it has none
+  SDL_Rect bounds;    // its place on the desktop
+  int width, height;  // its desktop mode, pixels
+  int refresh_hz;     // 0 when unknown
+  bool primary;       // a Wayland compositor names none
+};
+
+// Every display, in SDL's order (QVX_DISPLAY's, from 1).
+std::vector<DisplayFacts> displays_now();
 
 // A display kept in the settings file, taken where QVX_DISPLAY is not set:
 // one that is gone since (the projector unplugged) gives way to the primary
@@ -17,5 +33,7 @@ bool read_display_choice();
 // Once SDL's video has started: SDL's index of the chosen display. For a
 // display that does not exist, one line saying so and how many there are,
 // and -1. With QVX_DISPLAY=list, prints a line for each display on standard
-// output and ends the process with status 0, as a close request does.
+// output and returns display_listed: the program then ends with status 0,
+// as on a close request.
+constexpr int display_listed = -2;
 int chosen_display();

@@ -4,18 +4,18 @@
 
 #include <cstdio>
 
-#include "display/presenter.h"
 #include "display/sdl_start.h"
 #include "display/window_system.h"
+#include "intro/process_end.h"
 
 void display_lost(const char* what) {
   std::fprintf(stderr, "The display was lost: %s.\n", what);
   std::fflush(stderr);
-  presenter_display_lost();
+  end_process_now(1);
 }
 
-void end_if_compositor_gone() {
-  if (!on_wayland() || !wayland_connection_lost(ready_window())) return;
+void end_if_compositor_gone(SDL_Window* window) {
+  if (!on_wayland() || !wayland_connection_lost(window)) return;
   const char* name = SDL_getenv("WAYLAND_DISPLAY");
   char what[256];
   std::snprintf(what, sizeof what, "the Wayland compositor %s closed the connection",

@@ -12,10 +12,6 @@ namespace {
 bool wayland = false;   // SDL's Wayland video driver is in use
 bool xwayland = false;  // an X server that is a Wayland compositor's client
 
-// The presenter's window once it is ready for frames; its connection is
-// asked whether a quit event is the display going away.
-SDL_Window* ready = nullptr;
-
 // Icon pixels as 32-bit ARGB, filled from the palette at set-up.
 uint32_t icon_argb[icon_size * icon_size];
 
@@ -80,12 +76,7 @@ bool on_wayland() { return wayland; }
 
 bool display_modes_real() { return !wayland && !xwayland; }
 
-void window_ready(SDL_Window* window) {
-  guard_wait_end();
-  ready = window;
-}
-
-SDL_Window* ready_window() { return ready; }
+void window_ready() { guard_wait_end(); }
 
 int32_t display_failure() {
   guard_wait_end();

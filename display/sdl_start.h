@@ -1,5 +1,5 @@
 #pragma once
-// SDL's video start-up and end for both SDL presenters: the driver in use,
+// SDL's video start-up and end for every SDL program: the driver in use,
 // the wait for the window with its limit, the line for a display that could
 // not be opened, and the message box.
 #include <SDL.h>
@@ -14,12 +14,9 @@
 // display ends the process with status 1 and one line saying so.
 bool sdl_video_start(const char* title);
 
-// The presenter's window is shown and ready for frames: the wait's limit is
+// The program's window is shown and ready for frames: the wait's limit is
 // off.
-void window_ready(SDL_Window* window);
-
-// The window given to window_ready, or nullptr before.
-SDL_Window* ready_window();
+void window_ready();
 
 // Whether the windows are a Wayland compositor's (SDL's Wayland video
 // driver). There a program cannot learn or choose where its window is (SDL

@@ -9,7 +9,7 @@
 #include "intro/process_end.h"
 #include "display/display_choice.h"
 #include "intro/settings.h"
-#include "intro/test_picture_show.h"
+#include "intro/run_checks.h"
 #include "music/audio_sdl.h"
 
 namespace {

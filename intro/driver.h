@@ -49,9 +49,6 @@ void frame_step();
 void frame_step_with_text();
 // The 200 closing frames and the 100 still frames of the volume fade.
 void exit_sequence();
-// For a program that shows no show (the test picture): Escape closes and
-// ends with status 0 at once, with no exit sequence to run.
-void escape_ends_at_once();
 
 // Draws the bands of a 24-bit picture: the bottom `low` rows and the top
 // 479 - high rows, bottom band first.

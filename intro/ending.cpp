@@ -1,5 +1,6 @@
-#include "display/presenter.h"
+#include "intro/ending.h"
 
+#include "display/presenter.h"
 #include "intro/driver.h"
 
 namespace {
@@ -9,7 +10,7 @@ bool at_once = false;       // Escape ends without the exit sequence
 
 void escape_ends_at_once() { at_once = true; }
 
-void presenter_escape() {
+void end_on_escape() {
   if (exit_running) return;
   exit_running = true;
   if (!at_once) exit_sequence();
@@ -17,9 +18,7 @@ void presenter_escape() {
   end_process(0);
 }
 
-void presenter_close() {
+void end_on_close() {
   display_close();
   end_process(0);
 }
-
-void presenter_display_lost() { end_process_now(1); }

@@ -5,6 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 
+const char* scale_mode_name(ScaleMode mode) {
+  switch (mode) {
+    case ScaleMode::integer: return "integer";
+    case ScaleMode::nearest: return "nearest";
+    case ScaleMode::sharp: break;
+  }
+  return "sharp";
+}
+
 bool parse_scale_mode(const char* text, ScaleMode* mode) {
   if (std::strcmp(text, "sharp") == 0)
     *mode = ScaleMode::sharp;
@@ -46,4 +55,12 @@ Place place_for_mode(ScaleMode mode, int32_t output_width, int32_t output_height
       std::max(1, std::min(output_width / frame_width, output_height / frame_height));
   const int32_t width = factor * frame_width, height = factor * frame_height;
   return Place{(output_width - width) / 2, (output_height - height) / 2, width, height};
+}
+
+Place place_picture(const PictureFit& fit, int32_t output_width, int32_t output_height) {
+  const Place fill = fit.keep_shape ? fit_keeping_shape(output_width, output_height,
+                                                        fit.frame_width, fit.frame_height)
+                                    : Place{0, 0, output_width, output_height};
+  return place_for_mode(fit.mode, output_width, output_height, fit.frame_width, fit.frame_height,
+                        fill);
 }

@@ -14,14 +14,14 @@
 
 #include "assets/data_pack.h"
 #include "assets/images.h"
-#include "display/frame_clock.h"
-#include "display/frame_show.h"
-#include "display/presenter.h"
+#include "display/display_choice.h"
 #include "display/process_guard.h"
-#include "display/sdl_card.h"
 #include "display/sdl_start.h"
+#include "display/sdl_window.h"
+#include "intro/process_end.h"
 #include "intro/settings.h"
 #include "intro/show_checks.h"
+#include "music/sound_outputs.h"
 #include "setup/run_program.h"
 #include "setup/setup_screen.h"
 
@@ -34,9 +34,6 @@ const char program_suffix[] = ".exe";
 const char program_suffix[] = "";
 #endif
 
-SDL_Window* window = nullptr;
-FramePicture picture{nullptr, SDL_PIXELFORMAT_UNKNOWN, nullptr, 0, 0, ScaleMode::sharp};
-bool exposed = false;  // the window must be drawn whole
 SetupScreen screen;
 
 void say(const std::string& line) {
@@ -46,43 +43,12 @@ void say(const std::string& line) {
 
 std::vector<SetupDisplay> list_displays() {
   std::vector<SetupDisplay> displays;
-  const int count = SDL_GetNumVideoDisplays();
-  for (int i = 0; i < count; ++i) {
-    const char* name = SDL_GetDisplayName(i);
-    SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(i, &mode) != 0) mode = SDL_DisplayMode{};
-    displays.push_back(SetupDisplay{name != nullptr ? name : "", mode.w, mode.h, mode.refresh_rate});
-  }
+  for (const DisplayFacts& d : displays_now())
+    displays.push_back(SetupDisplay{d.name, d.width, d.height, d.refresh_hz});
   return displays;
 }
 
-std::vector<std::string> list_outputs() {
-  std::vector<std::string> outputs;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return outputs;
-  const int count = SDL_GetNumAudioDevices(0);
-  for (int i = 0; i < count; ++i) {
-    const char* name = SDL_GetAudioDeviceName(i, 0);
-    if (name != nullptr) outputs.push_back(name);
-  }
-  return outputs;
-}
-
-SDL_Rect whole_window(int width, int height) { return SDL_Rect{0, 0, width, height}; }
-
-void present(bool vsync) {
-  card_set_vsync(vsync);
-  show_frame(window, picture, whole_window, DrawOver{nullptr, nullptr}, exposed);
-  exposed = false;
-}
-
-void show(const uint32_t* frame) {
-  if (!take_frame(&picture, frame)) {
-    drop_frame();
-    return;
-  }
-  present_paced(present);
-}
+void show(const uint32_t* frame) { window_present(frame, WindowOver{nullptr, {0, 0, 0, 0}}); }
 
 // A key as the screen knows it; false for the others.
 bool setup_key_of(const SDL_Event& event, SetupKey* key) {
@@ -134,13 +100,13 @@ std::string show_program() {
 // meanwhile; keys pressed for it are not this screen's.
 void run_test_picture() {
   choices_to_environment();
-  SDL_HideWindow(window);
+  SDL_HideWindow(window_handle());
   run_and_wait(show_program(), "--test-picture");
-  SDL_ShowWindow(window);
-  SDL_RaiseWindow(window);
+  SDL_ShowWindow(window_handle());
+  SDL_RaiseWindow(window_handle());
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEBUTTONUP);
-  exposed = true;
+  window_send_whole();
 }
 
 // Once a second a white flash and, from the same frame count, a click on the
@@ -148,61 +114,51 @@ void run_test_picture() {
 // shown.
 void run_sync_check() {
   const Settings chosen = setup_choices(screen);
-  SDL_AudioDeviceID device = 0;
+  bool sound = false;
   if (chosen.sound != "none") {
-    SDL_AudioSpec wanted{};
-    wanted.freq = sync_sample_rate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
-    wanted.samples = 512;
-    const char* name = chosen.sound.empty() ? nullptr : chosen.sound.c_str();
-    device = SDL_OpenAudioDevice(name, 0, &wanted, nullptr, 0);
-    if (device == 0) say(std::string("The sync check has no sound: ") + SDL_GetError());
+    std::string error;
+    sound = click_output_open(chosen.sound, sync_sample_rate, error);
+    if (!sound) say("The sync check has no sound: " + error);
   }
-  if (device != 0) SDL_PauseAudioDevice(device, 0);
   std::vector<int16_t> block(2 * sync_samples_per_frame);
-  const Uint32 block_bytes = static_cast<Uint32>(block.size() * sizeof(int16_t));
-  exposed = true;
+  window_send_whole();
   for (int64_t frame = 0;; ++frame) {
     SDL_Event event;
     bool key = false;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+      window_take_event(event);
       if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) key = true;
+    }
     if (key || guard_close_requested()) break;
     draw_sync_frame(frame);
     sync_sound(frame, block.data());
     // Only the blocks that hold the click are queued: the output plays
     // silence while its queue is empty, so the click leaves with no sound
-    // queued before it, the device's own buffer (512 sample frames) its
-    // only lag behind the flash.
+    // queued before it, the output's own buffer its only lag behind the
+    // flash.
     const bool sounding = std::any_of(block.begin(), block.end(), [](int16_t v) { return v != 0; });
-    if (device != 0 && sounding) SDL_QueueAudio(device, block.data(), block_bytes);
+    if (sound && sounding) click_output_queue(block.data(), sync_samples_per_frame);
     show(Frame);
   }
-  if (device != 0) SDL_CloseAudioDevice(device);
-  exposed = true;
+  click_output_close();
+  window_send_whole();
 }
 
 bool open_window() {
   if (!sdl_video_start(title)) return display_failure() != 0;
-  window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frame_width,
-                            frame_height, 0);
-  if (window == nullptr) return display_failure() != 0;
-  set_window_icon(window);
-  const bool card = card_start(window);
-  if (!card && SDL_GetWindowSurface(window) == nullptr) return display_failure() != 0;
-  if (!start_picture(window, frame_width, frame_height, ScaleMode::sharp, &picture))
-    return display_failure() != 0;
-  window_ready(window);
+  const WindowPlan plan{title,
+                        SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frame_width,
+                                 frame_height},
+                        0, false, nullptr,
+                        PictureFit{frame_width, frame_height, ScaleMode::sharp, false}};
+  if (!window_open(plan)) return false;
+  window_ready();
   guard_take_signals();
   return true;
 }
 
 void close_window() {
-  picture.frame = nullptr;
-  card_stop();
-  SDL_DestroyWindow(window);
-  window = nullptr;
+  window_close();
   SDL_Quit();
 }
 
@@ -221,10 +177,8 @@ int start_show() {
 
 }  // namespace
 
-// The setup program has no show: a lost display or a close ends it at once.
-void presenter_escape() { std::exit(0); }
-void presenter_close() { std::exit(0); }
-void presenter_display_lost() { std::_Exit(1); }
+// The setup program has no show and no music: a lost display ends it at once.
+void end_process_now(int status) { std::_Exit(status); }
 
 int main(int, char**) {
   SDL_SetMainReady();
@@ -241,7 +195,7 @@ int main(int, char**) {
     return 1;
   }
   if (!open_window()) return 1;
-  screen = setup_open(list_displays(), list_outputs(), saved);
+  screen = setup_open(list_displays(), sound_output_names(), saved);
   for (;;) {
     SDL_Event event;
     SetupAction action = SetupAction::stay;
@@ -249,9 +203,7 @@ int main(int, char**) {
       if (event.type == SDL_QUIT ||
           (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
         action = SetupAction::leave;
-      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
-        exposed = true;
-      card_take_event(event);
+      window_take_event(event);
       SetupKey key{};
       if (setup_key_of(event, &key) || click_of(event, &key)) action = setup_key(screen, key);
     }

@@ -11,6 +11,7 @@
 
 #include "display/headless_presenter.h"
 #include "display/presenter.h"
+#include "intro/ending.h"
 #include "intro/driver.h"
 #include "tests/support/fixture.h"
 #include "tests/support/run.h"
@@ -63,7 +64,7 @@ void run_show_and_count() {
   // Count from the first frame on: start-up has allocated all it needs.
   headless_pump_hook = [](int64_t call) {
     if (call == 1) counting = true;
-    if (call == escape_call) presenter_escape();
+    if (call == escape_call) end_on_escape();
   };
   std::atexit(report_count);
   intro_main();

@@ -11,6 +11,7 @@
 #include "assets/images.h"
 #include "picture/pace.h"
 #include "display/presenter.h"
+#include "intro/ending.h"
 #include "picture/row_converters.h"
 #include "intro/driver.h"
 #include "capture/capture_options.h"
@@ -65,8 +66,8 @@ bool read_test_options() {
 int32_t present_test(const uint32_t* frame) {
   int64_t n = ++call_count;
   if (!capture_options.wav_path.empty()) web_audio_capture_frame();
-  if (n == capture_options.close_at) presenter_close();
-  if (escape_wanted(n)) presenter_escape();
+  if (n == capture_options.close_at) end_on_close();
+  if (escape_wanted(n)) end_on_escape();
   if (frame_wanted(n)) {
     show(frame);
     page_keep_frame(static_cast<int32_t>(n));
@@ -100,7 +101,7 @@ int32_t display_present(const uint32_t* frame) {
   web_audio_feed();
   // The queued keys first: Escape runs the exit sequence from here, and a
   // further one while it runs is ignored.
-  if (page_take_escapes() > 0) presenter_escape();
+  if (page_take_escapes() > 0) end_on_escape();
   show(frame);
   pace_present(page_pace);
   return 1;

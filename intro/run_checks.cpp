@@ -1,4 +1,4 @@
-#include "intro/test_picture_show.h"
+#include "intro/run_checks.h"
 
 #include <SDL.h>
 
@@ -10,9 +10,9 @@
 #include "assets/data_pack.h"
 #include "assets/images.h"
 #include "display/presenter.h"
-#include "picture/scale_mode.h"
-#include "display/sdl_start.h"
+#include "display/sdl_window.h"
 #include "intro/driver.h"
+#include "intro/ending.h"
 #include "intro/show_checks.h"
 
 namespace {
@@ -25,20 +25,15 @@ std::string format(const char* pattern, double a, double b = 0, double c = 0, do
   return text;
 }
 
-// Where the presenter puts the picture in the window: full screen as large
-// as fits with 4:3 kept, a window over its whole area; then the mode's own
-// place (integer: the largest whole factor).
+// Where the window is and where the picture lies in it, as the window
+// module has them.
 std::vector<std::string> notes(double frames_per_second) {
-  SDL_Window* window = ready_window();
-  int w = frame_width, h = frame_height;
-  if (window != nullptr) SDL_GetWindowSize(window, &w, &h);
-  const bool full = window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  const Place fill = full ? fit_keeping_shape(w, h, frame_width, frame_height) : Place{0, 0, w, h};
-  ScaleMode mode = ScaleMode::sharp;
-  const char* mode_name = SDL_getenv("QVX_SCALE");
-  if (mode_name == nullptr || !parse_scale_mode(mode_name, &mode)) mode_name = "sharp";
-  const Place place = place_for_mode(mode, w, h, frame_width, frame_height, fill);
-  const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+  const WindowFacts facts = window_facts();
+  const double w = facts.width, h = facts.height;
+  const Place& place = facts.place;
+  const bool full = facts.full_screen;
+  const char* mode_name = scale_mode_name(facts.mode);
+  const int display = facts.display;
   std::vector<std::string> rows;
   rows.push_back("test picture   any key: back");
   rows.push_back(format(full ? "display %.0f  full screen %.0fx%.0f" : "display %.0f  window %.0fx%.0f",

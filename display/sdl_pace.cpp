@@ -1,4 +1,4 @@
-#include "display/frame_clock.h"
+#include "display/sdl_pace.h"
 
 #include <chrono>
 #include <thread>
@@ -30,7 +30,7 @@ void clock_wait_until(int64_t time) {
 
 }  // namespace
 
-void pace_begin(SDL_Window* window, bool can_vsync) {
+void sdl_pace_start(SDL_Window* window, bool can_vsync) {
   SDL_DisplayMode mode{};
   int display = SDL_GetWindowDisplayIndex(window);
   double refresh_hz = 0;
@@ -39,11 +39,8 @@ void pace_begin(SDL_Window* window, bool can_vsync) {
   pace_start(refresh_hz, can_vsync);
 }
 
-void present_paced(void (*present)(bool vsync)) {
+void sdl_pace_present(void (*present)(bool vsync)) {
   pace_present(PaceDevice{clock_now, clock_wait_until, present});
 }
 
-int32_t drop_frame() {
-  clock_wait_until(clock_now() + frame_ns);
-  return 0;
-}
+void sdl_pace_drop() { clock_wait_until(clock_now() + frame_ns); }
