@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,11 @@ bool setup_key_of(const SDL_Event& event, SetupKey* key) {
     case SDLK_LEFT: *key = SetupKey::left; return true;
     case SDLK_RIGHT: *key = SetupKey::right; return true;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: *key = SetupKey::enter; return true;
+    case SDLK_KP_ENTER:
+      // A held Enter does not start a check again once it is over.
+      if (event.key.repeat != 0) return false;
+      *key = SetupKey::enter;
+      return true;
     case SDLK_ESCAPE: *key = SetupKey::escape; return true;
     default: return false;
   }
@@ -133,9 +138,18 @@ std::string show_program() {
 // The test picture from the show's program, this window out of the way
 // meanwhile; keys pressed for it are not this screen's.
 void run_test_picture() {
+  const std::string program = show_program();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(program, error)) {
+    const std::string line = "The test picture could not start: " + program + " is not there.";
+    say(line);
+    setup_note(screen, line);
+    return;
+  }
   choices_to_environment();
   SDL_HideWindow(window);
-  run_and_wait(show_program(), "--test-picture");
+  if (run_and_wait(program, "--test-picture") < 0)
+    setup_note(screen, "The test picture could not start: " + program + " would not run.");
   SDL_ShowWindow(window);
   SDL_RaiseWindow(window);
   SDL_PumpEvents();
@@ -157,7 +171,10 @@ void run_sync_check() {
     wanted.samples = 512;
     const char* name = chosen.sound.empty() ? nullptr : chosen.sound.c_str();
     device = SDL_OpenAudioDevice(name, 0, &wanted, nullptr, 0);
-    if (device == 0) say(std::string("The sync check has no sound: ") + SDL_GetError());
+    if (device == 0) {
+      say(std::string("The sync check has no sound: ") + SDL_GetError());
+      setup_note(screen, std::string("The sync check has no sound: ") + SDL_GetError());
+    }
   }
   if (device != 0) SDL_PauseAudioDevice(device, 0);
   std::vector<int16_t> block(2 * sync_samples_per_frame);
@@ -242,6 +259,8 @@ int main(int, char**) {
   }
   if (!open_window()) return 1;
   screen = setup_open(list_displays(), list_outputs(), saved);
+  for (const std::string& line : screen.notes) say(line);
+  if (!note.empty()) screen.notes.insert(screen.notes.begin(), "Settings " + note);
   for (;;) {
     SDL_Event event;
     SetupAction action = SetupAction::stay;
