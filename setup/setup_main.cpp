@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -260,7 +261,11 @@ int main(int, char**) {
   if (!open_window()) return 1;
   screen = setup_open(list_displays(), list_outputs(), saved);
   for (const std::string& line : screen.notes) say(line);
-  if (!note.empty()) screen.notes.insert(screen.notes.begin(), "Settings " + note);
+  // On the screen the home folder is "~", for the row's room.
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0' && note.rfind(std::string(home) + "/", 0) == 0)
+    note = std::string("~").append(note, std::strlen(home), std::string::npos);
+  if (!note.empty()) screen.notes.push_back("Settings " + note);
   for (;;) {
     SDL_Event event;
     SetupAction action = SetupAction::stay;

@@ -293,7 +293,8 @@ void draw_setup_screen(const SetupScreen& screen) {
   const std::vector<std::string> rows = setup_note_rows(screen);
   for (size_t i = 0; i < rows.size(); ++i) {
     const int32_t y = setup_first_note_y + static_cast<int32_t>(i) * setup_note_pitch;
-    if (rows[i][0] == '!') write_row("[!]" + rows[i].substr(1), setup_text_x, y);
+    // "[" and "]" take a blank cell each: the mark lands where the row starts.
+    if (rows[i][0] == '!') write_row("[!]" + rows[i].substr(2), setup_text_x - glyph_pitch, y);
     else write_row(rows[i], setup_text_x, y);
   }
   write_row("up down: line   left right: change", setup_text_x, 440);

@@ -75,9 +75,9 @@ std::string setup_fitted(const std::string& text, size_t cells);
 // The notes as the screen writes them: folded, each on as many rows as its
 // words take, its first row marked "! "; at most setup_note_most_rows, the
 // last of them ending "..." when there is more.
-constexpr size_t setup_note_most_rows = 5;
-constexpr int32_t setup_first_note_y = 336;
-constexpr int32_t setup_note_pitch = 16;
+constexpr size_t setup_note_most_rows = 7;
+constexpr int32_t setup_first_note_y = 328;
+constexpr int32_t setup_note_pitch = 12;
 std::vector<std::string> setup_note_rows(const SetupScreen& screen);
 
 // Draws the whole screen into the Frame; needs the font (data.qvx read).

@@ -167,9 +167,11 @@ TEST(SetupNotes, WrappedMarkedAndLimited) {
   for (const std::string& row : rows) EXPECT_LE(row.size(), setup_row_cells) << row;
   EXPECT_EQ(rows, want);
   setup_note(screen, "One more.");
+  setup_note(screen, "And one more.");
+  setup_note(screen, "And the last.");
   const std::vector<std::string> cut = setup_note_rows(screen);
   ASSERT_EQ(cut.size(), setup_note_most_rows);
-  EXPECT_EQ(cut.back(), "! the saved display 3 is not there. ...");
+  EXPECT_EQ(cut.back(), "! and one more. ...");
 }
 
 uint32_t checksum_of_frame() {
