@@ -80,7 +80,21 @@ void window_ready() { guard_wait_end(); }
 
 int32_t display_failure() {
   guard_wait_end();
-  std::fprintf(stderr, "No display could be opened: %s\n", SDL_GetError());
+  // The displays that were asked for, by the variables that name them.
+  const char* x = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  char asked[256];
+#ifdef _WIN32
+  asked[0] = '\0';
+#else
+  if ((x == nullptr || *x == '\0') && (wayland == nullptr || *wayland == '\0'))
+    std::snprintf(asked, sizeof asked, " (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  else
+    std::snprintf(asked, sizeof asked, " (DISPLAY=%.100s, WAYLAND_DISPLAY=%.100s)",
+                  x != nullptr && *x != '\0' ? x : "(unset)",
+                  wayland != nullptr && *wayland != '\0' ? wayland : "(unset)");
+#endif
+  std::fprintf(stderr, "No display could be opened: %s%s\n", SDL_GetError(), asked);
   std::fflush(stderr);
   return 0;
 }

@@ -26,27 +26,27 @@ int answer(int argc, char** argv) {
   const std::string path = settings_path();
   Settings settings = settings_read(path, note);
   if (command == "--setting" && argc == 3) {
-    const std::string key = argv[2];
-    const std::string* value = key == "display" ? &settings.display
-                               : key == "scale" ? &settings.scale
-                               : key == "mode"  ? &settings.mode
-                               : key == "sound" ? &settings.sound
-                                                : nullptr;
+    const std::string* value = settings_field(settings, argv[2]);
     if (value == nullptr) {
-      std::fprintf(stderr, "Not a setting: %s\n", key.c_str());
+      std::fprintf(stderr, "Not a setting: %s\n", settings_refusal(argv[2], "").c_str());
       return 2;
     }
     std::printf("%s\n", value->c_str());
     return 0;
   }
   if (command == "--save" && argc > 2) {
+    // Each refusal says what is wrong: the key, or the value and those allowed.
     for (int i = 2; i < argc; ++i) {
       const char* equals = std::strchr(argv[i], '=');
-      if (equals == nullptr ||
-          !settings_set(settings, std::string(argv[i], equals - argv[i]), equals + 1)) {
-        std::fprintf(stderr, "Not a setting: %s\n", argv[i]);
+      const std::string why =
+          equals == nullptr
+              ? "'" + std::string(argv[i]) + "' is not KEY=VALUE (the keys: " + settings_keys() + ")"
+              : settings_refusal(std::string(argv[i], equals - argv[i]), equals + 1);
+      if (!why.empty()) {
+        std::fprintf(stderr, "Not saved: %s\n", why.c_str());
         return 2;
       }
+      settings_set(settings, std::string(argv[i], equals - argv[i]), equals + 1);
     }
     std::string error;
     if (!settings_write(path, settings, error)) {

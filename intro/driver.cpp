@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "assets/data_pack.h"
 #include "assets/images.h"
@@ -37,6 +40,28 @@ constexpr int32_t still_frames = 100;
 void show_frame() {
   if (display_in_view()) music_frame();
   display_present(Frame);
+}
+
+// A failure before the show: the box's message and, on standard error
+// after it, what the box does not say: the way out.
+[[noreturn]] void fail_before_show(const char* message, const std::string& way_out) {
+  std::fprintf(stderr, "%s\n%s\n", message, way_out.c_str());
+  std::fflush(stderr);
+  display_report(message);
+  music_free();
+  std::exit(1);
+}
+
+// Where the data file was looked for: the full path, and the folder the
+// program was started in, which a relative name is taken from.
+std::string data_file_whereabouts(const char* file_name) {
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(file_name, error);
+  const std::string folder = std::filesystem::current_path(error).string();
+  if (!std::filesystem::exists(full, error))
+    return "There is no data file " + full.string() + " (the program was started in " + folder + ").";
+  return "The data file " + full.string() + " is damaged or cannot be read (the program was started in " +
+         folder + ").";
 }
 
 }  // namespace
@@ -120,7 +145,8 @@ void prepare_show() {
 }
 
 void load_data_pack(const char* file_name) {
-  if (!read_data_pack(file_name)) fatal_exit("Error reading data, get a fresh copy.");
+  if (!read_data_pack(file_name))
+    fail_before_show("Error reading data, get a fresh copy.", data_file_whereabouts(file_name));
 }
 
 int32_t intro_main() {
@@ -133,7 +159,9 @@ int32_t intro_main() {
     case MusicOpen::other_version:
       return 1;
     case MusicOpen::no_device:
-      fatal_exit("Can't initialize device");
+      fail_before_show("Can't initialize device",
+                       "To play without sound: QVX_AUDIO_DEVICE=none before the program, or "
+                       "qvx-iv --no-sound where it is installed.");
     case MusicOpen::unplayable:
       fatal_exit("Can't play the file");
   }

@@ -40,8 +40,8 @@ std::vector<std::string> notes(double frames_per_second) {
                         display + 1, w, h));
   rows.push_back(format("picture %.0fx%.0f  left %.0f  top %.0f", place.width, place.height,
                         place.x, place.y));
-  rows.push_back(format("factor %.2f  ", static_cast<double>(place.width) / frame_width) +
-                 mode_name);
+  rows.push_back(format("factor %.2f  ", static_cast<double>(place.width) / frame_width));
+  rows.back().append(mode_name);
   rows.push_back(frames_per_second > 0 ? format("%.1f frames a second measured", frames_per_second)
                                        : std::string("measuring the frames a second"));
   return rows;

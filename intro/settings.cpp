@@ -5,6 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr size_t most_value_bytes = 255;
@@ -42,12 +48,79 @@ bool is_display(std::string_view v) {
   return true;
 }
 
-std::string* field(Settings& settings, std::string_view key) {
-  if (key == "display") return &settings.display;
-  if (key == "scale") return &settings.scale;
-  if (key == "mode") return &settings.mode;
-  if (key == "sound") return &settings.sound;
+bool is_output_name(std::string_view v) {
+  return !v.empty() && v.size() <= most_value_bytes && trim(v) == v &&
+         v.find('\n') == std::string_view::npos && is_text(v);
+}
+
+// The keys, one row each: where the value goes, and which values it takes:
+// one of `words` ("|" between them), else those `valid` takes, which
+// `allowed` names for a refusal. The file is written in this order.
+struct Key {
+  std::string_view name;
+  std::string Settings::*field;
+  std::string_view words;
+  bool (*valid)(std::string_view);
+  std::string_view allowed;
+};
+
+const Key keys[] = {
+    {"display", &Settings::display, "", is_display, "a display's number from 1 to 99"},
+    {"scale", &Settings::scale, "sharp|integer|nearest", nullptr, ""},
+    {"mode", &Settings::mode, "fullscreen|window", nullptr, ""},
+    {"sound", &Settings::sound, "", is_output_name,
+     "an output's name (at most 255 bytes, as --list-sound gives it) or none"},
+};
+
+const Key* key_of(std::string_view name) {
+  for (const Key& key : keys)
+    if (key.name == name) return &key;
   return nullptr;
+}
+
+bool takes(const Key& key, std::string_view value) {
+  if (key.valid != nullptr) return key.valid(value);
+  for (std::string_view words = key.words;;) {
+    const size_t bar = words.find('|');
+    if (words.substr(0, bar) == value) return true;
+    if (bar == std::string_view::npos) return false;
+    words.remove_prefix(bar + 1);
+  }
+}
+
+// "sharp, integer or nearest" from "sharp|integer|nearest".
+std::string allowed_of(const Key& key) {
+  if (key.valid != nullptr) return std::string(key.allowed);
+  std::string text;
+  for (std::string_view words = key.words;;) {
+    const size_t bar = words.find('|');
+    text += words.substr(0, bar);
+    if (bar == std::string_view::npos) return text;
+    words.remove_prefix(bar + 1);
+    text += words.find('|') == std::string_view::npos ? " or " : ", ";
+  }
+}
+
+// A value or key as a message quotes it: at most 40 bytes, cut between
+// characters, "..." where it was cut.
+std::string quoted(std::string_view s) {
+  constexpr size_t most = 40;
+  size_t end = s.size();
+  if (end > most) {
+    end = most;
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xc0) == 0x80) --end;
+  }
+  std::string text = "'";
+  text.append(s.substr(0, end));
+  if (end < s.size()) text += "...";
+  return text += "'";
+}
+
+// One pair of quotes around a value, as a hand-written file may have them.
+std::string_view unquoted(std::string_view v) {
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    return v.substr(1, v.size() - 2);
+  return v;
 }
 
 void set_environment(const char* name, const std::string& value) {
@@ -80,17 +153,30 @@ std::string settings_path() {
 }
 
 bool settings_value_valid(std::string_view key, std::string_view value) {
-  if (key == "display") return is_display(value);
-  if (key == "scale") return value == "sharp" || value == "integer" || value == "nearest";
-  if (key == "mode") return value == "fullscreen" || value == "window";
-  if (key == "sound")
-    return !value.empty() && value.size() <= most_value_bytes && trim(value) == value &&
-           value.find('\n') == std::string_view::npos && is_text(value);
-  return false;
+  const Key* known = key_of(key);
+  return known != nullptr && takes(*known, value);
+}
+
+std::string* settings_field(Settings& settings, std::string_view key) {
+  const Key* known = key_of(key);
+  return known != nullptr ? &(settings.*known->field) : nullptr;
+}
+
+std::string settings_keys() {
+  std::string text;
+  for (const Key& key : keys) text += (text.empty() ? "" : ", ") + std::string(key.name);
+  return text;
+}
+
+std::string settings_refusal(std::string_view key, std::string_view value) {
+  const Key* known = key_of(key);
+  if (known == nullptr) return "unknown key " + quoted(key) + " (the keys: " + settings_keys() + ")";
+  if (takes(*known, value)) return {};
+  return std::string(key) + " " + quoted(value) + " is not " + allowed_of(*known);
 }
 
 bool settings_set(Settings& settings, std::string_view key, std::string_view value) {
-  std::string* to = field(settings, key);
+  std::string* to = settings_field(settings, key);
   if (to == nullptr || !settings_value_valid(key, value)) return false;
   *to = value;
   return true;
@@ -113,10 +199,9 @@ Settings settings_parse(std::string_view text, std::string& note) {
       why = "not key = value";
     } else {
       const std::string_view key = trim(line.substr(0, equals));
-      const std::string_view value = trim(line.substr(equals + 1));
+      const std::string_view value = unquoted(trim(line.substr(equals + 1)));
       if (settings_set(settings, key, value)) continue;
-      why = field(settings, key) == nullptr ? "unknown key '" + std::string(key.substr(0, 40)) + "'"
-                                            : "not a " + std::string(key) + " value";
+      why = settings_refusal(key, value);
     }
     if (++ignored <= most_noted_lines)
       note += (ignored > 1 ? ", line " : "ignored line ") + std::to_string(number) + " (" + why + ")";
@@ -127,13 +212,10 @@ Settings settings_parse(std::string_view text, std::string& note) {
 
 std::string settings_text(const Settings& settings) {
   std::string text = "# QVX IV: the choices kept for the next show\n";
-  const std::pair<const char*, const std::string*> keys[] = {
-      {"display", &settings.display},
-      {"scale", &settings.scale},
-      {"mode", &settings.mode},
-      {"sound", &settings.sound}};
-  for (const auto& [key, value] : keys)
-    if (!value->empty()) text += std::string(key) + " = " + *value + "\n";
+  for (const Key& key : keys) {
+    const std::string& value = settings.*key.field;
+    if (!value.empty()) text += std::string(key.name) + " = " + value + "\n";
+  }
   return text;
 }
 
@@ -141,7 +223,31 @@ Settings settings_read(const std::string& path, std::string& note) {
   note.clear();
   std::error_code error;
   if (path.empty() || !std::filesystem::exists(path, error)) return {};
-  std::FILE* file = std::filesystem::is_directory(path, error) ? nullptr : std::fopen(path.c_str(), "rb");
+  // Only a regular file is read: a named pipe or a device would wait or
+  // never end, and a show must not wait on its settings. The file is opened
+  // without waiting and its kind taken from what was opened.
+  std::FILE* file = nullptr;
+  std::string kind;
+#ifdef _WIN32
+  if (std::filesystem::is_directory(path, error)) kind = "a folder, not a file";
+  else if (!std::filesystem::is_regular_file(path, error)) kind = "not a regular file";
+  else file = std::fopen(path.c_str(), "rb");
+#else
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat status {};
+  if (descriptor >= 0 && fstat(descriptor, &status) == 0) {
+    if (S_ISDIR(status.st_mode)) kind = "a folder, not a file";
+    else if (S_ISFIFO(status.st_mode)) kind = "a named pipe, not a file";
+    else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) kind = "a device, not a file";
+    else if (!S_ISREG(status.st_mode)) kind = "not a regular file";
+    else file = fdopen(descriptor, "rb");
+  }
+  if (file == nullptr && descriptor >= 0) close(descriptor);
+#endif
+  if (!kind.empty()) {
+    note = path + ": " + kind + ", ignored";
+    return {};
+  }
   if (file == nullptr) {
     note = path + ": cannot be read, ignored";
     return {};

@@ -28,17 +28,27 @@ std::string settings_path();
 
 // True when `value` is one `key` may take; false for an unknown key.
 bool settings_value_valid(std::string_view key, std::string_view value);
+// Why `key` cannot be `value`, naming the keys or the values there are:
+// "scale 'blurry' is not sharp, integer or nearest"; empty when it can.
+std::string settings_refusal(std::string_view key, std::string_view value);
+// The keys, as a refusal lists them: "display, scale, mode, sound".
+std::string settings_keys();
+// The member that holds `key`'s value, or nullptr for an unknown key.
+std::string* settings_field(Settings& settings, std::string_view key);
 // Sets `key` to `value` when both are valid; false otherwise.
 bool settings_set(Settings& settings, std::string_view key, std::string_view value);
 
-// The usable lines of a file's text. What is ignored is said in `note`, one
-// line without its end (empty when nothing was ignored).
+// The usable lines of a file's text; one pair of quotes around a value,
+// double or single, is not part of it. What is ignored is said in `note`,
+// one line without its end (empty when nothing was ignored).
 Settings settings_parse(std::string_view text, std::string& note);
 // The file's text for `settings`, the chosen keys only.
 std::string settings_text(const Settings& settings);
 
 // Reads the file at `path`: a missing file is no choice and no note; a file
-// that cannot be read, is not text or is too long gives no choices and a note.
+// that cannot be read, is not text or is too long gives no choices and a
+// note, as does anything but a regular file (a folder, a named pipe, a
+// device), which is never waited on.
 Settings settings_read(const std::string& path, std::string& note);
 // Writes the whole file or nothing: a temporary file beside it, renamed over
 // it; the folder is made when missing. False, with `error` set, on failure.

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,7 +61,11 @@ bool setup_key_of(const SDL_Event& event, SetupKey* key) {
     case SDLK_LEFT: *key = SetupKey::left; return true;
     case SDLK_RIGHT: *key = SetupKey::right; return true;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: *key = SetupKey::enter; return true;
+    case SDLK_KP_ENTER:
+      // A held Enter does not start a check again once it is over.
+      if (event.key.repeat != 0) return false;
+      *key = SetupKey::enter;
+      return true;
     case SDLK_ESCAPE: *key = SetupKey::escape; return true;
     default: return false;
   }
@@ -99,9 +105,18 @@ std::string show_program() {
 // The test picture from the show's program, this window out of the way
 // meanwhile; keys pressed for it are not this screen's.
 void run_test_picture() {
+  const std::string program = show_program();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(program, error)) {
+    const std::string line = "The test picture could not start: " + program + " is not there.";
+    say(line);
+    setup_note(screen, line);
+    return;
+  }
   choices_to_environment();
   SDL_HideWindow(window_handle());
-  run_and_wait(show_program(), "--test-picture");
+  if (run_and_wait(program, "--test-picture") < 0)
+    setup_note(screen, "The test picture could not start: " + program + " would not run.");
   SDL_ShowWindow(window_handle());
   SDL_RaiseWindow(window_handle());
   SDL_PumpEvents();
@@ -118,7 +133,10 @@ void run_sync_check() {
   if (chosen.sound != "none") {
     std::string error;
     sound = click_output_open(chosen.sound, sync_sample_rate, error);
-    if (!sound) say("The sync check has no sound: " + error);
+    if (!sound) {
+      say("The sync check has no sound: " + error);
+      setup_note(screen, "The sync check has no sound: " + error);
+    }
   }
   std::vector<int16_t> block(2 * sync_samples_per_frame);
   window_send_whole();
@@ -196,6 +214,12 @@ int main(int, char**) {
   }
   if (!open_window()) return 1;
   screen = setup_open(list_displays(), sound_output_names(), saved);
+  for (const std::string& line : screen.notes) say(line);
+  // On the screen the home folder is "~", for the row's room.
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0' && note.rfind(std::string(home) + "/", 0) == 0)
+    note = std::string("~").append(note, std::strlen(home), std::string::npos);
+  if (!note.empty()) screen.notes.push_back("Settings " + note);
   for (;;) {
     SDL_Event event;
     SetupAction action = SetupAction::stay;

@@ -30,6 +30,10 @@ struct SetupScreen {
   // 0: the system's default output; 1..outputs.size(): that output;
   // outputs.size() + 1: no sound.
   int32_t sound;
+  // What was found that the user should know: a saved choice that is gone,
+  // settings passed over, a check that could not start. Sentences as on
+  // standard error; drawn below the lines.
+  std::vector<std::string> notes;
 };
 
 // The scaling modes in the order Left and Right go through them.
@@ -37,7 +41,7 @@ extern const char* const setup_scales[3];
 
 // The screen for the saved choices: "Start" chosen, the defaults (the
 // primary display, a window, sharp, the default output) where nothing is
-// saved or what is saved is gone.
+// saved or what is saved is gone, which a note says.
 SetupScreen setup_open(std::vector<SetupDisplay> displays, std::vector<std::string> outputs,
                        const Settings& saved);
 
@@ -55,6 +59,26 @@ SetupAction setup_key(SetupScreen& screen, SetupKey key);
 
 // The line's text as the screen writes it, lower case as the font has it.
 std::string setup_line_text(const SetupScreen& screen, SetupLine line);
+
+// Adds a note, unless the screen has it already.
+void setup_note(SetupScreen& screen, const std::string& note);
+
+// The cells of a row from setup_text_x to the Frame's edge.
+constexpr size_t setup_row_cells = 44;
+// A name as the font can write it: UTF-8 letters beyond ASCII as their
+// nearest (e with an accent as e, sharp s as ss, a dash as -), lower case,
+// what it has no likeness for as "?", the writer's own marks as blanks.
+std::string setup_folded(const std::string& text);
+// Folded and at most `cells` long: a longer one loses its middle to "...",
+// for its end tells two outputs of one card apart.
+std::string setup_fitted(const std::string& text, size_t cells);
+// The notes as the screen writes them: folded, each on as many rows as its
+// words take, its first row marked "! "; at most setup_note_most_rows, the
+// last of them ending "..." when there is more.
+constexpr size_t setup_note_most_rows = 7;
+constexpr int32_t setup_first_note_y = 328;
+constexpr int32_t setup_note_pitch = 12;
+std::vector<std::string> setup_note_rows(const SetupScreen& screen);
 
 // Draws the whole screen into the Frame; needs the font (data.qvx read).
 void draw_setup_screen(const SetupScreen& screen);

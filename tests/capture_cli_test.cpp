@@ -238,7 +238,8 @@ TEST(CaptureCommandLine, DataFromAnotherFolder) {
   ASSERT_EQ(r.status, 0) << r.errors;
   EXPECT_EQ(folder_names(empty), (std::set<std::string>{"frame-000001.png"}));
   RunResult missing = run_capture({"--data", data_dir + "/none.qvx", "--frames", "1"}, data_dir);
-  EXPECT_EQ(missing.errors, "Error reading data, get a fresh copy.\n");
+  EXPECT_EQ(missing.errors, "Error reading data, get a fresh copy.\nThere is no data file " + data_dir +
+                                "/none.qvx (the program was started in " + data_dir + ").\n");
   EXPECT_EQ(folder_names(data_dir), run_folder_names);
 }
 
@@ -254,14 +255,18 @@ TEST(CaptureCommandLine, TheInstalledDataFileWhenTheWorkingDirectoryHasNone) {
   std::string broken = make_temp_dir();
   ASSERT_EQ(mkdir((broken + "/data.qvx").c_str(), 0755), 0);
   RunResult refused = run_program({QVX_CAPTURE_INSTALLED, "--frames", "1"}, broken);
-  EXPECT_EQ(refused.errors, "Error reading data, get a fresh copy.\n");
+  EXPECT_EQ(refused.errors, "Error reading data, get a fresh copy.\nThe data file " + broken +
+                                "/data.qvx is damaged or cannot be read (the program was started in " +
+                                broken + ").\n");
   EXPECT_EQ(folder_names(broken), (std::set<std::string>{"data.qvx"}));
 }
 
 TEST(CaptureNothingHalfWritten, AFailedStartLeavesNoSoundFile) {
   std::string dir = make_temp_dir();
   RunResult r = run_capture({"--wav", "sound.wav", "--frames", "1", "--last", "5"}, dir);
-  EXPECT_EQ(r.errors, "Error reading data, get a fresh copy.\n");
+  // The installed data file, where none is here: named, with this folder.
+  EXPECT_EQ(r.errors.rfind("Error reading data, get a fresh copy.\n", 0), 0u) << r.errors;
+  EXPECT_NE(r.errors.find(" (the program was started in " + dir + ").\n"), std::string::npos) << r.errors;
   EXPECT_EQ(folder_names(dir), std::set<std::string>{});
 }
 

@@ -28,8 +28,26 @@ const std::string windowed = QVX_WINDOWED;
 const std::string fullscreen = QVX_FULLSCREEN;
 
 const std::string no_data = "Error reading data, get a fresh copy.\n";
+const std::string no_device_way_out =
+    "To play without sound: QVX_AUDIO_DEVICE=none before the program, or qvx-iv --no-sound where it "
+    "is installed.\n";
 const std::string no_module = "Can't play the file\n";
 const std::string no_device = "Can't initialize device\n";
+
+// The box's message first, then for the data file the one line that says
+// where it was looked for and the folder started in, for the sound output
+// the way to play without; nothing else.
+void expect_said(const std::string& errors, const std::string& message, const std::string& dir) {
+  ASSERT_EQ(errors.substr(0, message.size()), message) << errors;
+  const std::string rest = errors.substr(message.size());
+  if (&message == &no_data) {
+    EXPECT_NE(rest.find("data file /"), std::string::npos) << rest;
+    EXPECT_NE(rest.find(" (the program was started in " + dir + ")"), std::string::npos) << rest;
+    EXPECT_EQ(std::count(rest.begin(), rest.end(), '\n'), 1) << rest;
+  } else {
+    EXPECT_EQ(rest, &message == &no_device ? no_device_way_out : "");
+  }
+}
 
 // A temp folder removed with everything in it when the test ends.
 struct TempDir {
@@ -144,7 +162,8 @@ TEST_P(DataFileTest, EndsWithItsMessageAndStatus) {
   GetParam().make(dir);
   RunResult result = capture_run(dir);
   EXPECT_EQ(result.status, GetParam().message != nullptr ? 1 : 0);
-  EXPECT_EQ(result.errors, GetParam().message != nullptr ? *GetParam().message : "");
+  if (GetParam().message != nullptr) expect_said(result.errors, *GetParam().message, dir);
+  else EXPECT_EQ(result.errors, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, DataFileTest, ::testing::ValuesIn(data_cases),
@@ -165,7 +184,7 @@ TEST(HostileData, UnreadableFile) {
   }
   RunResult result = run_program(args, dir);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.errors, no_data);
+  expect_said(result.errors, no_data, dir);
 }
 
 // Bytes past the seventh block change nothing: the same frames, the same sound.
@@ -220,7 +239,7 @@ TEST_P(RealProgramTest, NoDataFile) {
   ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
   RunResult result = run();
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.errors, no_data);
+  expect_said(result.errors, no_data, dir_);
 }
 
 TEST_P(RealProgramTest, ZerosOfTheRightSize) {
@@ -228,7 +247,7 @@ TEST_P(RealProgramTest, ZerosOfTheRightSize) {
   write_data(dir_, std::vector<uint8_t>(data_pack_size, 0));
   RunResult result = run();
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.errors, no_module);
+  expect_said(result.errors, no_module, dir_);
 }
 
 TEST_P(RealProgramTest, NoSoundDevice) {
@@ -236,7 +255,7 @@ TEST_P(RealProgramTest, NoSoundDevice) {
   write_data(dir_, fixture_pack());
   RunResult result = run();
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.errors, no_device);
+  expect_said(result.errors, no_device, dir_);
 }
 
 // One line that says why; no message box, for there is no display to show it.

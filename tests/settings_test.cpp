@@ -49,17 +49,23 @@ TEST_F(SettingsFile, EachFileGivesWhatIsUsableAndSaysWhatIsNot) {
        "# kept\r\n\r\n\tmode\t=\twindow \r\nscale=integer", "|integer|window|", ""},
       {"later lines win", "sound = a\nsound = none\n", "|||none", ""},
       {"UTF-8 name", "sound = Sortie \xc3\xa9\x63ran\n", "|||Sortie \xc3\xa9\x63ran", ""},
-      {"unknown key", "display = 1\ncolour = red\n", "1|||", "ignored line 2 (unknown key 'colour')"},
+      {"unknown key", "display = 1\ncolour = red\n", "1|||",
+       "ignored line 2 (unknown key 'colour' (the keys: display, scale, mode, sound))"},
       {"unknown values, the rest kept",
        "scale = huge\ndisplay = 0\ndisplay = x\nmode = fullscreen\n", "||fullscreen|",
-       "ignored line 1 (not a scale value), line 2 (not a display value), line 3 (not a display value)"},
+       "ignored line 1 (scale 'huge' is not sharp, integer or nearest), line 2 (display '0' is not a display's number from 1 to 99), line 3 (display 'x' is not a display's number from 1 to 99)"},
+      {"one pair of quotes taken off",
+       "sound = \"Booth_Monitor\"\nscale = 'integer'\nmode = \"'window'\"\n", "|integer||Booth_Monitor",
+       "ignored line 3 (mode ''window'' is not fullscreen or window)"},
+      {"quotes that do not pair stay", "sound = \"Booth\ndisplay = '2\"\n", "|||\"Booth",
+       "ignored line 2 (display ''2\"' is not a display's number from 1 to 99)"},
       {"more than three lines noted", "a\nb\nc\nd\ne\nsound = x\n", "|||x",
        "ignored line 1 (not key = value), line 2 (not key = value), line 3 (not key = value) and 2 more"},
       {"empty values", "sound =\ndisplay=\n", "|||",
-       "ignored line 1 (not a sound value), line 2 (not a display value)"},
-      {"a display of three digits", "display = 100\n", "|||", "ignored line 1 (not a display value)"},
-      {"a sound name too long", "sound = " + std::string(256, 'x') + "\n", "|||",
-       "ignored line 1 (not a sound value)"},
+       "ignored line 1 (sound '' is not an output's name (at most 255 bytes, as --list-sound gives it) or none), line 2 (display '' is not a display's number from 1 to 99)"},
+      {"a display of three digits", "display = 100\n", "|||", "ignored line 1 (display '100' is not a display's number from 1 to 99)"},
+      {"a sound name too long, quoted in part", "sound = " + std::string(256, 'x') + "\n", "|||",
+       "ignored line 1 (sound 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' is not an output's name (at most 255 bytes, as --list-sound gives it) or none)"},
       {"not text: a NUL", std::string("display = 1\n\0\n", 14), "|||", "not text, ignored"},
       {"not text: binary", "\x89PNG\r\n\x1a\n\x00\x00", "|||", "not text, ignored"},
       {"not text: Latin-1", "sound = \xe9\x63ran\n", "|||", "not text, ignored"},
@@ -83,11 +89,6 @@ TEST_F(SettingsFile, MissingIsNoChoiceAndUnreadableIsSaid) {
   std::string note = "x";
   EXPECT_EQ(joined(settings_read(path, note)), "|||");
   EXPECT_EQ(note, "");
-  // A folder where the file should be.
-  fs::create_directories(path);
-  EXPECT_EQ(joined(settings_read(path, note)), "|||");
-  EXPECT_EQ(note, path + ": cannot be read, ignored");
-  fs::remove(path);
   // No permission to read (root reads anything: then the file is simply read).
   put("mode = window\n");
   chmod(path.c_str(), 0);
@@ -96,6 +97,47 @@ TEST_F(SettingsFile, MissingIsNoChoiceAndUnreadableIsSaid) {
     EXPECT_EQ(joined(got), "|||");
     EXPECT_EQ(note, path + ": cannot be read, ignored");
   }
+}
+
+// What is not a regular file is never read, so never waited on: a named
+// pipe with no writer would wait for one, a device never ends. Each gives no
+// choices and one note at once (the test's time limit is the wait's).
+TEST_F(SettingsFile, OnlyARegularFileIsRead) {
+  const struct {
+    const char* what;
+    void (*make)(const std::string& path);
+    const char* note;
+  } cases[] = {
+      {"folder", [](const std::string& p) { fs::create_directories(p); }, "a folder, not a file"},
+      {"named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       "a named pipe, not a file"},
+      {"device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "a device, not a file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directories(fs::path(path).parent_path());
+    c.make(path);
+    std::string note;
+    EXPECT_EQ(joined(settings_read(path, note)), "|||");
+    EXPECT_EQ(note, path + ": " + c.note + ", ignored");
+    fs::remove_all(path);
+  }
+}
+
+// What a refusal says: an unknown key and the keys there are, or the value
+// and those the key takes.
+TEST(SettingsRefusal, NamesWhatIsWrongAndWhatWouldDo) {
+  const struct {
+    const char *key, *value, *said;
+  } cases[] = {
+      {"scale", "bogus", "scale 'bogus' is not sharp, integer or nearest"},
+      {"mode", "", "mode '' is not fullscreen or window"},
+      {"display", "0", "display '0' is not a display's number from 1 to 99"},
+      {"volume", "11", "unknown key 'volume' (the keys: display, scale, mode, sound)"},
+      {"scale", "sharp", ""},
+      {"sound", "none", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(settings_refusal(c.key, c.value), c.said) << c.key << "=" << c.value;
 }
 
 TEST_F(SettingsFile, WrittenWholeAndReadBack) {

@@ -76,16 +76,24 @@ TEST(SetupKeys, ArrowsEnterAndEscapeFromTheOpening) {
 
 TEST(SetupOpen, ShowsWhatWasSavedAndPassesOverWhatIsGone) {
   struct Case {
+    const char* note;
     Settings saved, shown;
+    std::vector<std::string> notes;
   };
   const std::vector<Case> cases = {
-      {{"2", "nearest", "fullscreen", "HDMI"}, {"2", "nearest", "fullscreen", "HDMI"}},
-      {{"", "integer", "", "none"}, {"1", "integer", "window", "none"}},
-      {{"3", "", "window", "Gone"}, {"1", "sharp", "window", ""}},  // unplugged since
+      {"all there", {"2", "nearest", "fullscreen", "HDMI"}, {"2", "nearest", "fullscreen", "HDMI"}, {}},
+      {"no sound", {"", "integer", "", "none"}, {"1", "integer", "window", "none"}, {}},
+      {"unplugged since",
+       {"3", "", "window", "Gone"},
+       {"1", "sharp", "window", ""},
+       {"The saved display 3 is not there: this machine has 2; display 1 is shown.",
+        "The saved sound output \"Gone\" is not there; the default output is shown."}},
   };
   for (const Case& c : cases) {
     const SetupScreen screen = two_of_each(c.saved);
+    SCOPED_TRACE(c.note);
     EXPECT_EQ(screen.line, SetupLine::start);
+    EXPECT_EQ(screen.notes, c.notes);
     const Settings got = setup_choices(screen);
     EXPECT_EQ(got.display, c.shown.display);
     EXPECT_EQ(got.scale, c.shown.scale);
@@ -98,6 +106,72 @@ TEST(SetupOpen, ShowsWhatWasSavedAndPassesOverWhatIsGone) {
 TEST(SetupOpen, NamesCannotEndOrColourTheRow) {
   const SetupScreen screen = setup_open({{"A$B[C]", 0, 0, 0}}, {}, {});
   EXPECT_EQ(setup_line_text(screen, SetupLine::display), "display     1: a b c ");
+}
+
+// Names beyond ASCII as their nearest letters; one too long for its line
+// loses its middle, so that the end that tells two outputs apart stays.
+TEST(SetupNames, FoldedToTheFontAndShortenedInTheMiddle) {
+  const struct {
+    const char* name;
+    size_t cells;
+    const char* written;
+  } cases[] = {
+      {"\xc3\x89\x63ran HDMI \xe2\x80\x93 Salle \xc3\x9c\x62\x65r", 44, "ecran hdmi - salle uber"},
+      {"Stra\xc3\x9f\x65 \xc3\x86gir \xc3\x98resund \xc5\x81\xc3\xb3\x64\xc5\xba \xc5\x92uvre", 44,
+       "strasse aegir oresund lodz oeuvre"},
+      {"\xc3\xa0\xc3\xbf \xc4\x80\xc5\xbf \xc4\xb2 \xc2\xbf\xc2\xa1 \xe2\x80\x9cq\xe2\x80\x9d \xe2\x80\xa6", 44,
+       "ay as ij ?!  q  ..."},
+      {"\xe3\x83\xa2\xe3\x83\x8b\xe3\x82\xbf 2", 44, "??? 2"},  // no likeness: one mark a character
+      {"bad \xff byte, cut \xc3", 44, "bad ? byte, cut ?"},
+      {"Family 17h/19h HD Audio Controller Analog Stereo", 32, "family 17h/19h...r analog stereo"},
+      {"Family 17h/19h HD Audio Controller Digital Stereo (HDMI 2)", 32, "family 17h/19h...stereo (hdmi 2)"},
+      {"exactly ten", 11, "exactly ten"},
+      {"exactly ten!", 11, "exac...ten!"},
+  };
+  for (const auto& c : cases) {
+    const std::string got = setup_fitted(c.name, c.cells);
+    EXPECT_EQ(got, c.written) << c.name;
+    EXPECT_LE(got.size(), c.cells) << c.name;
+  }
+}
+
+// The display and sound lines fit their row whatever the name.
+TEST(SetupNames, LinesFitTheirRow) {
+  const std::string long_name(80, 'n');
+  SetupScreen screen = setup_open({{long_name + "end", 3840, 2160, 144}}, {long_name + "tail"}, {"", "", "", ""});
+  screen.sound = 1;
+  const std::string display = setup_line_text(screen, SetupLine::display);
+  const std::string sound = setup_line_text(screen, SetupLine::sound);
+  EXPECT_EQ(display.size(), setup_row_cells);
+  EXPECT_EQ(display.substr(display.size() - 24), "...nnend 3840x2160 144hz");
+  EXPECT_EQ(sound.size(), setup_row_cells);
+  EXPECT_EQ(sound.substr(sound.size() - 4), "tail");
+}
+
+// Notes in rows of the screen's width, words kept whole where they fit, a
+// word longer than a row (a path) cut where the row ends.
+TEST(SetupNotes, WrappedMarkedAndLimited) {
+  SetupScreen screen = two_of_each();
+  setup_note(screen, "Settings /home/someone/.config/qvx-iv/settings.conf: ignored line 2 (scale 'huge' is not sharp, integer or nearest)");
+  setup_note(screen, "The saved display 3 is not there.");
+  setup_note(screen, "The saved display 3 is not there.");  // once only
+  const std::vector<std::string> want = {
+      "! settings",
+      "  /home/someone/.config/qvx-iv/settings.conf",
+      "  : ignored line 2 (scale 'huge' is not",
+      "  sharp, integer or nearest)",
+      "! the saved display 3 is not there.",
+  };
+  EXPECT_EQ(screen.notes.size(), 2u);
+  const std::vector<std::string> rows = setup_note_rows(screen);
+  for (const std::string& row : rows) EXPECT_LE(row.size(), setup_row_cells) << row;
+  EXPECT_EQ(rows, want);
+  setup_note(screen, "One more.");
+  setup_note(screen, "And one more.");
+  setup_note(screen, "And the last.");
+  const std::vector<std::string> cut = setup_note_rows(screen);
+  ASSERT_EQ(cut.size(), setup_note_most_rows);
+  EXPECT_EQ(cut.back(), "! and one more. ...");
 }
 
 uint32_t checksum_of_frame() {
@@ -138,6 +212,27 @@ TEST_F(WithFont, TheOpeningScreen) {
     EXPECT_EQ(red > 0, i == setup_line_count - 1);
   }
   EXPECT_EQ(checksum_of_frame(), 1935020873u);
+}
+
+// A note's rows hold ink below the lines and above the lower rule, its mark
+// in red; without notes that band is paper.
+TEST_F(WithFont, NotesAreWrittenBelowTheLines) {
+  SetupScreen screen = two_of_each({"3", "", "", ""});
+  for (bool noted : {false, true}) {
+    if (!noted) screen.notes.clear();
+    else screen = two_of_each({"3", "", "", ""});
+    draw_setup_screen(screen);
+    uint32_t black = 0, red = 0;
+    for (int32_t r = setup_first_note_y; r < 420; ++r)
+      for (int32_t x = 0; x < 640; ++x) {
+        const uint32_t p = Frame[r * 640 + x] & 0xFFFFFF;
+        black += p == 0;
+        red += p == 0xF51029u;
+      }
+    SCOPED_TRACE(noted);
+    EXPECT_EQ(black > 0, noted);
+    EXPECT_EQ(red > 0, noted);
+  }
 }
 
 TEST_F(WithFont, TheTestPictureCheckerboardIsExact) {

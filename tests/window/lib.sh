@@ -22,8 +22,9 @@
 #                               and exports SDL's dummy audio driver.
 #   win_expect_box NAME DIR MESSAGE PROGRAM
 #                               Runs PROGRAM in DIR and expects a failure's box
-#                               ("QVX IV Invitation") with MESSAGE, alone on
-#                               standard error, no window of the intro's, and
+#                               ("QVX IV Invitation") with MESSAGE first on
+#                               standard error (at most one line after it: the
+#                               way out), no window of the intro's, and
 #                               status 1 once Return dismisses the box.
 #   win_escape_ends ESCAPE_MS   After an Escape sent at ESCAPE_MS: the program
 #                               ends with 0 after the whole exit sequence (5 s)
@@ -335,8 +336,8 @@ win_expect_box() {
   win_key "$box" Return
   win_wait_exit "$WIN_PID" 20
   [ "$WIN_STATUS" = 1 ] || win_fail "$name: exit status $WIN_STATUS after the message (1 expected)"
-  [ "$(cat "$WIN_TMP/$name.err")" = "$message" ] ||
-    win_fail "$name: standard error holds more than the message"
+  [ "$(head -n 1 "$WIN_TMP/$name.err")" = "$message" ] && [ "$(wc -l <"$WIN_TMP/$name.err")" -le 2 ] ||
+    win_fail "$name: standard error holds more than the message and its way out: $(cat "$WIN_TMP/$name.err")"
 }
 
 win_escape_ends() {

@@ -5,7 +5,9 @@
 # its place, whose window appears and whose close ends it with 0; the test
 # picture full screen at the whole factor 2 shows its one-pixel
 # checkerboard exactly, and a key brings the screen back. Without data.qvx
-# it says so and ends with status 1.
+# it says so and ends with status 1. Saved choices that are gone and a
+# settings line passed over are said on the screen (kept as
+# setup_notes.png) and on standard error.
 # Arguments: intro-setup, and the build folder: its data.qvx (the real
 # font) is used, and the screenshots are kept there.
 source "$(dirname "$0")/lib.sh"
@@ -116,4 +118,16 @@ last_key "$WIN_WINDOW" Escape "$title"
 win_wait_exit "$WIN_PID" 10
 [ "$WIN_STATUS" = 0 ] || win_fail "Escape after the test picture: status $WIN_STATUS"
 grep -qx 'mode = window' "$settings" || win_fail "Escape saved the choice of full screen"
-echo "setup program: screen, Escape, Start and the test picture as expected"
+# 4. What it found, on the screen and on standard error, once each.
+printf 'display = 5\nsound = "Booth Monitor (gone)"\nscale = blurry\n' >"$settings"
+start_setup notes
+win_wait_until 10 "the setup screen is not drawn" drawn
+cp "$WIN_TMP/screen.png" "$keep/setup_notes.png"
+last_key "$WIN_WINDOW" Escape "$title"
+win_wait_exit "$WIN_PID" 10
+[ "$WIN_STATUS" = 0 ] || win_fail "Escape with notes: status $WIN_STATUS"
+said="Settings $settings: ignored line 3 (scale 'blurry' is not sharp, integer or nearest)
+The saved display 5 is not there: this machine has 1; display 1 is shown.
+The saved sound output \"Booth Monitor (gone)\" is not there; the default output is shown."
+[ "$(cat "$WIN_TMP/notes.err")" = "$said" ] || win_fail "the notes said: $(cat "$WIN_TMP/notes.err")"
+echo "setup program: screen, Escape, Start, the test picture and the notes as expected"
