@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
-// The test picture into the Frame (assets/images.h): a frame at the
-// picture's edges, a 32-pixel grid, a one-pixel checkerboard in the middle,
-// and `notes` written below it, one a row. Needs the font (data.qvx read).
+// The test picture into the Frame (assets/images.h), for setting up a
+// projector: a frame at the picture's edges, a 32-pixel grid, a one-pixel
+// checkerboard in the middle, a circle right of it, a grey ramp at the
+// bottom, the line of what to look for at the top, and `notes` written
+// below the checkerboard, one a row (room for five). Needs the font
+// (data.qvx read).
 void draw_test_picture(const std::vector<std::string>& notes);
 
 // The checkerboard's area, and its colour at a pixel inside it.
@@ -17,6 +20,30 @@ constexpr int32_t checker_y0 = 128, checker_y1 = 255;  // rows, inclusive
 constexpr uint32_t checker_colour(int32_t x, int32_t y) {
   return ((x + y) & 1) == 0 ? 0x00FFFFFFu : 0x00000000u;
 }
+
+// What the crew looks for, written in white from (check_line_x, check_line_y):
+// the checkerboard's pixels even (neither blurred nor beating), all four
+// edges' white lines in view, the circle round, each step of the ramp told
+// from its neighbours. 46 cells of the font: 597 pixels, centred.
+constexpr const char* test_picture_checks = "even pixels  all edges  round circle  16 steps";
+constexpr int32_t check_line_x = 21, check_line_y = 76;
+
+// The ramp: 16 bands of grey from black to white in even steps, each
+// ramp_step_width columns wide from ramp_x0, rows ramp_y0..ramp_y1, in a
+// one-pixel frame of the grid's grey.
+constexpr int32_t ramp_steps = 16;
+constexpr int32_t ramp_step_width = 32;
+constexpr int32_t ramp_x0 = 64;
+constexpr int32_t ramp_y0 = 400, ramp_y1 = 463;
+constexpr uint32_t ramp_colour(int32_t step) {
+  return 0x00010101u * static_cast<uint32_t>(255 * step / (ramp_steps - 1));
+}
+
+// The circle: one white pixel thick, the pixels nearest the true circle
+// around a grid crossing; its pixels are square, so on a screen that shows
+// the picture at 4:3 it is round, and wider or taller where the picture is
+// stretched.
+constexpr int32_t circle_x = 544, circle_y = 192, circle_radius = 80;
 
 // The sync check runs at the show's 60 frames a second on a 44100 Hz
 // output: 735 sample frames a picture frame.

@@ -1,11 +1,14 @@
 // The setup screen's core without a window: the keys against a table, the
 // saved choices shown and given back, the screen drawn with the real font,
-// the test picture's checkerboard, and the sync check's flash and click
-// from one frame count.
+// the test picture's checkerboard, ramp, circle and line of what to look
+// for, and the sync check's flash and click from one frame count.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/data_pack.h"
@@ -247,6 +250,75 @@ TEST_F(WithFont, TheTestPictureCheckerboardIsExact) {
   }
   EXPECT_EQ(Frame[1 * 640 + 320] & 0xFFFFFF, 0xF51029u);
   EXPECT_EQ(Frame[240 * 640 + 638] & 0xFFFFFF, 0xF51029u);
+}
+
+uint32_t at(int32_t x, int32_t y) { return Frame[y * 640 + x] & 0xFFFFFF; }
+
+// Each band of the ramp one grey, 0, 17, 34 ... 255 from the left, so that
+// every step differs from the next by the same amount; a frame around them.
+TEST_F(WithFont, TheTestPictureRampHasSixteenEvenSteps) {
+  draw_test_picture({"test picture"});
+  for (int32_t step = 0; step < 16; ++step) {
+    const uint32_t grey = 0x010101u * static_cast<uint32_t>(17 * step);
+    const int32_t x0 = ramp_x0 + step * ramp_step_width;
+    uint32_t other = 0;
+    for (int32_t y = ramp_y0; y <= ramp_y1; ++y)
+      for (int32_t x = x0; x < x0 + ramp_step_width; ++x) other += at(x, y) != grey;
+    EXPECT_EQ(other, 0u) << "step " << step;
+  }
+  // Its grey frame, which the black step's band shows against.
+  for (const auto& [x, y] : {std::pair{ramp_x0 - 1, ramp_y0}, {ramp_x0, ramp_y0 - 1},
+                             {ramp_x0, ramp_y1 + 1}, {ramp_x0 + 16 * ramp_step_width, ramp_y1}})
+    EXPECT_EQ(at(x, y), 0x606060u) << x << "," << y;
+}
+
+// The circle's pixels: each within half a pixel of the radius, the set the
+// same under the eight mirrors (so as wide as tall), closed (every pixel
+// has two neighbours on it), through the four points straight out from the
+// centre, and nothing else white around it.
+TEST_F(WithFont, TheTestPictureCircleIsRound) {
+  draw_test_picture({"test picture"});
+  const int32_t r = circle_radius;
+  std::vector<std::vector<bool>> on(2 * r + 5, std::vector<bool>(2 * r + 5, false));
+  const auto is_on = [&](int32_t dx, int32_t dy) { return on[dy + r + 2][dx + r + 2]; };
+  int32_t pixels = 0;
+  for (int32_t dy = -r - 2; dy <= r + 2; ++dy)
+    for (int32_t dx = -r - 2; dx <= r + 2; ++dx)
+      if (at(circle_x + dx, circle_y + dy) == 0xFFFFFFu) {
+        on[dy + r + 2][dx + r + 2] = true;
+        ++pixels;
+        ASSERT_LE(std::abs(std::hypot(dx, dy) - r), 0.5) << dx << "," << dy;
+      }
+  EXPECT_GT(pixels, 4 * r);  // a whole round: about 2 pi r / 1.2 pixels
+  for (int32_t dy = -r; dy <= r; ++dy)
+    for (int32_t dx = -r; dx <= r; ++dx) {
+      if (!is_on(dx, dy)) continue;
+      SCOPED_TRACE(std::to_string(dx) + "," + std::to_string(dy));
+      for (const auto& [mx, my] : {std::pair{-dx, dy}, {dx, -dy}, {dy, dx}, {-dy, -dx}})
+        EXPECT_TRUE(is_on(mx, my)) << "mirror " << mx << "," << my;
+      int32_t neighbours = 0;
+      for (int32_t ny = -1; ny <= 1; ++ny)
+        for (int32_t nx = -1; nx <= 1; ++nx)
+          neighbours += (nx != 0 || ny != 0) && is_on(dx + nx, dy + ny);
+      EXPECT_GE(neighbours, 2);
+    }
+  for (const auto& [dx, dy] : {std::pair{r, 0}, {-r, 0}, {0, r}, {0, -r}})
+    EXPECT_TRUE(is_on(dx, dy));
+}
+
+// The line of what to look for: ink in each of its characters' cells and in
+// no blank one, all inside the picture's edges.
+TEST_F(WithFont, TheTestPictureSaysWhatToLookFor) {
+  draw_test_picture({"test picture"});
+  const std::string line = test_picture_checks;
+  ASSERT_LE(check_line_x + static_cast<int32_t>(line.size()) * 13 - 1, 637);
+  for (size_t i = 0; i < line.size(); ++i) {
+    const int32_t x0 = check_line_x + static_cast<int32_t>(i) * 13;
+    uint32_t ink = 0;
+    for (int32_t y = check_line_y; y < check_line_y + 9; ++y)
+      for (int32_t x = x0; x < x0 + 12; ++x) ink += at(x, y) == 0xFFFFFFu;
+    EXPECT_EQ(ink > 0, line[i] != ' ') << i << " '" << line[i] << "'";
+  }
 }
 
 // Frame n's flash and frame n's sound come from the same count: a click
