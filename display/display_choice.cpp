@@ -31,8 +31,7 @@ void list_displays() {
     char rate[32] = "refresh rate unknown";
     if (d.refresh_hz > 0) std::snprintf(rate, sizeof rate, "%d Hz", d.refresh_hz);
     std::printf("%d: %s, %d x %d at %d,%d, %s%s\n", static_cast<int>(i + 1),
-                d.name.empty() ? "(no name)" : d.name.c_str(), d.bounds.w, d.bounds.h, d.bounds.x,
-                d.bounds.y, rate, d.primary ? ", primary" : "");
+                d.name.empty() ? "(no name)" : d.name.c_str(), d.width, d.height, d.x, d.y, rate, d.primary ? ", primary" : "");
   }
   std::fflush(stdout);
 }
@@ -43,12 +42,17 @@ std::vector<DisplayFacts> displays_now() {
   std::vector<DisplayFacts> displays;
   const int count = SDL_GetNumVideoDisplays();
   for (int i = 0; i < count; ++i) {
-    DisplayFacts d{"", {0, 0, 0, 0}, 0, 0, 0, i == 0 && !on_wayland()};
-    SDL_GetDisplayBounds(i, &d.bounds);
+    DisplayFacts d{"", 0, 0, 0, 0, 0, 0, 0, i == 0 && !on_wayland()};
+    SDL_Rect bounds{0, 0, 0, 0};
+    SDL_GetDisplayBounds(i, &bounds);
+    d.x = bounds.x;
+    d.y = bounds.y;
+    d.width = bounds.w;
+    d.height = bounds.h;
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(i, &mode) == 0) {
-      d.width = mode.w;
-      d.height = mode.h;
+      d.mode_width = mode.w;
+      d.mode_height = mode.h;
       d.refresh_hz = mode.refresh_rate;
     }
     const char* name = SDL_GetDisplayName(i);

@@ -3,16 +3,14 @@
 // for the first, in the order QVX_DISPLAY=list prints them), else the
 // primary one. SDL counts the displays from 0 and puts the primary first
 // where the system names one (X11 with RandR, Windows).
-#include <SDL.h>
-
 #include <string>
 #include <vector>
 
 // A display as SDL lists it, once its video has started.
 struct DisplayFacts {
-  std::string name;   // empty when it has none
-  SDL_Rect bounds;    // its place on the desktop
-  int width, height;  // its desktop mode, pixels
+  std::string name;             // empty when it has none
+  int x, y, width, height;      // its place on the desktop
+  int mode_width, mode_height;  // its desktop mode, pixels
   int refresh_hz;     // 0 when unknown
   bool primary;       // a Wayland compositor names none
 };

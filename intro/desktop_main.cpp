@@ -38,10 +38,12 @@ int answer(int argc, char** argv) {
     // Each refusal says what is wrong: the key, or the value and those allowed.
     for (int i = 2; i < argc; ++i) {
       const char* equals = std::strchr(argv[i], '=');
-      const std::string why =
-          equals == nullptr
-              ? "'" + std::string(argv[i]) + "' is not KEY=VALUE (the keys: " + settings_keys() + ")"
-              : settings_refusal(std::string(argv[i], equals - argv[i]), equals + 1);
+      std::string why;
+      if (equals != nullptr)
+        why = settings_refusal(std::string(argv[i], equals - argv[i]), equals + 1);
+      else
+        why.append("'").append(argv[i]).append("' is not KEY=VALUE (the keys: ")
+            .append(settings_keys()).append(")");
       if (!why.empty()) {
         std::fprintf(stderr, "Not saved: %s\n", why.c_str());
         return 2;

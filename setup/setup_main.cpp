@@ -46,7 +46,7 @@ void say(const std::string& line) {
 std::vector<SetupDisplay> list_displays() {
   std::vector<SetupDisplay> displays;
   for (const DisplayFacts& d : displays_now())
-    displays.push_back(SetupDisplay{d.name, d.width, d.height, d.refresh_hz});
+    displays.push_back(SetupDisplay{d.name, d.mode_width, d.mode_height, d.refresh_hz});
   return displays;
 }
 
