@@ -8,15 +8,25 @@
 #include <cstdint>
 #include <cstdio>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "assets/data_pack.h"
+#include "assets/frame_area.h"
 #include "assets/frame_drawn.h"
 #include "assets/images.h"
 #include "display/headless_presenter.h"
 #include "display/presenter.h"
+#include "effects/animation.h"
+#include "effects/boxes.h"
+#include "effects/key_spans.h"
+#include "effects/rotozoom.h"
+#include "effects/trig_tables.h"
 #include "intro/driver.h"
+#include "text/font_writer.h"
+#include "text/text_pages.h"
 
 namespace {
 
@@ -79,6 +89,67 @@ TEST(FrameDrawnRecord, NotesClearsKeepsAndFallsBackToEverywhere) {
   clear_frame_drawn();
   EXPECT_FALSE(frame_drawn_everywhere());
   for (int32_t y = 0; y < frame_height; ++y) ASSERT_TRUE(untouched(frame_drawn_in_row(y))) << y;
+}
+
+// Pixels of the Frame that differ from `before` and lie outside the record;
+// `before` is brought up to date.
+int64_t pixels_missed(std::vector<uint32_t>& before) {
+  int64_t missed = 0;
+  for (int32_t y = 0; y < frame_height; ++y) {
+    const RowSpan span = frame_drawn_in_row(y);
+    for (int32_t x = 0; x < frame_width; ++x) {
+      uint32_t& was = before[y * frame_width + x];
+      const uint32_t now = Frame[y * frame_width + x];
+      missed += now != was && (x < span.first || x > span.last);
+      was = now;
+    }
+  }
+  return missed;
+}
+
+// The frame steps over a background with holes scattered over every row,
+// the middle rows too (where the boxes shade what the Frame held) and a
+// noisy texture, through the opening's bands, the text sliding out and a new
+// page sliding in, and the closing bands: each step's changes in its record.
+TEST(FrameDrawnRecord, HoldsTheChangesOfFrameStepsOverHolesInEveryRow) {
+  allocate_blocks();
+  build_trig_tables();
+  std::mt19937 random(2027);
+  for (uint32_t i = 0; i < title_picture_size; ++i)
+    TitlePicture[i] = static_cast<uint8_t>(random());
+  for (uint32_t i = 0; i < closing_picture_size; ++i)
+    ClosingPicture[i] = static_cast<uint8_t>(random());
+  for (uint32_t i = 0; i < font_strip_size; ++i) FontStrip[i] = random() % 3 == 0;
+  for (uint32_t& p : Background) {
+    p = random() & 0xFFFF00FFu;
+    p |= (random() % 4 == 0 ? 0xBEu : 0x40u + random() % 0x7E) << 8;
+  }
+  map_key_spans();
+  for (uint32_t& p : Texture) p = random();
+  for (uint32_t& p : Frame) p = random();
+  note_drawn_everywhere();
+  std::vector<uint32_t> before(Frame, Frame + frame_width * frame_height);
+  init_text_colours();
+  snake_x = 820;
+  init_rotozoom_state();
+  init_box_layout();
+  snake_angle = 0;
+  wave_angle = 0;
+  page_row = 0;
+  page_frames = 430;
+  text_x = 10;
+  clear_frame_drawn();
+  for (int32_t step = 0; step < 260; ++step) {
+    if (step < 30) {
+      frame_step();
+      draw_picture_bands(TitlePicture, 120 - 4 * step, 110 + 4 * step);
+    } else {
+      frame_step_with_text();
+      if (step >= 230) draw_picture_bands(ClosingPicture, 2 * (step - 230), 479 - 2 * (step - 230));
+    }
+    ASSERT_EQ(pixels_missed(before), 0) << "step " << step;
+    clear_frame_drawn();
+  }
 }
 
 // The show's timeline in display_present calls.
