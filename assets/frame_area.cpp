@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "assets/frame_drawn.h"
 #include "assets/images.h"
 
 namespace {
@@ -34,6 +35,7 @@ void fill_frame_area(const FrameArea& area, uint32_t colour) {
 
 void note_drawn_over(const FrameArea& area) {
   if (area.x0 > area.x1) return;
+  note_frame_drawn(area);
   const auto x0 = static_cast<int16_t>(area.x0);
   const auto x1 = static_cast<int16_t>(area.x1);
   for (int32_t y = area.y0; y <= area.y1; ++y) {
@@ -42,7 +44,10 @@ void note_drawn_over(const FrameArea& area) {
   }
 }
 
-void note_drawn_everywhere() { drawn_everywhere = true; }
+void note_drawn_everywhere() {
+  drawn_everywhere = true;
+  note_frame_drawn_everywhere();
+}
 
 RowSpan drawn_over_in_row(int32_t y) {
   return drawn_everywhere ? RowSpan{0, frame_width - 1} : drawn_over[y];

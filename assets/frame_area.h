@@ -2,7 +2,9 @@
 // Rectangles of the Frame, and a record of where the Frame has been drawn
 // over since the Background was last laid on it. Whatever draws into the
 // Frame outside the Background's holes notes where, so that the frame step's
-// composite can lay the picture again there only.
+// composite can lay the picture again there only. What is noted here is noted
+// in the record of what was drawn since the Frame was last shown
+// (assets/frame_drawn.h) too.
 #include <cstdint>
 
 // Rows y0..y1 and columns x0..x1, inclusive; empty when a first is past its last.

@@ -36,6 +36,10 @@ VideoGeometry video_geometry(int32_t scale, int32_t size_width, int32_t size_hei
 // they are.
 void upscale_frame(const uint32_t* frame, const VideoGeometry& g, uint32_t* picture,
                    int32_t stride);
+// The same for frame rows first .. first + count - 1 alone: their blocks get
+// the bytes the whole upscale gives them, and nothing else is written.
+void upscale_frame_rows(const uint32_t* frame, const VideoGeometry& g, uint32_t* picture,
+                        int32_t stride, int32_t first, int32_t count);
 
 // Starts writing the video that `path` names (its extension chooses the
 // codecs) into `file`. False with a one-line reason when an encoder is

@@ -14,6 +14,7 @@ extern "C" {
 #include <cstring>
 #include <vector>
 
+#include "assets/frame_drawn.h"
 #include "assets/images.h"
 #include "capture/capture_video.h"
 #include "picture/nearest_scale.h"
@@ -226,21 +227,50 @@ bool open_audio_encoder(const Recipe& r, std::string& error) {
                                             audio_codec->sample_fmt, 0) >= 0;
 }
 
-// Upscales one 4:4:4 plane into a plane of the encoder's frame whose pixels
-// are `step` video pixels a side (2 for the chroma of 4:2:0), at the
-// geometry's place.
-void upscale_plane(const uint8_t* source, uint8_t* plane, int stride, int step) {
-  upscale_whole(source, frame_width, frame_height, geometry.scale, step,
-                plane + static_cast<ptrdiff_t>(geometry.y / step) * stride + geometry.x / step,
-                stride);
+// Calls rows(first, count) for each stretch of frame rows drawn since the
+// frame before it (assets/frame_drawn.h), top to bottom.
+template <typename Rows>
+void for_drawn_rows(Rows rows) {
+  const DrawnRows drawn = frame_drawn_rows();
+  int32_t start = -1;
+  for (int32_t y = drawn.first; y <= drawn.last + 1; ++y) {
+    const RowSpan span = y <= drawn.last ? frame_drawn_in_row(y) : RowSpan{1, 0};
+    if (span.first <= span.last) {
+      if (start < 0) start = y;
+    } else if (start >= 0) {
+      rows(start, y - start);
+      start = -1;
+    }
+  }
 }
 
-// Puts a frame into the encoder's picture, converted where it must be.
+// Upscales rows first .. first + count - 1 of one 4:4:4 plane into a plane
+// of the encoder's frame whose pixels are `step` video pixels a side (2 for
+// the chroma of 4:2:0), at the geometry's place. With step 2 the stretch
+// starts on an even row, so that its first target row starts a source row
+// as it does in the whole upscale.
+void upscale_plane_rows(const uint8_t* source, uint8_t* plane, int stride, int step,
+                        int32_t first, int32_t count) {
+  if (step == 2 && first % 2 != 0) {
+    --first;
+    ++count;
+  }
+  const int32_t target_row = geometry.y / step + first * geometry.scale / step;
+  upscale_whole(source + static_cast<ptrdiff_t>(first) * frame_width, frame_width, count,
+                geometry.scale, step,
+                plane + static_cast<ptrdiff_t>(target_row) * stride + geometry.x / step, stride);
+}
+
+// Puts a frame into the encoder's picture, converted where it must be. The
+// picture holds the frame before it (av_frame_make_writable keeps the bytes
+// when it has to copy them): only the rows drawn since are upscaled again.
 bool fill_picture_frame(const uint32_t* frame) {
   if (av_frame_make_writable(picture_frame) < 0) return false;
   if (converter == nullptr) {
-    upscale_frame(frame, geometry, reinterpret_cast<uint32_t*>(picture_frame->data[0]),
-                  picture_frame->linesize[0] / 4);
+    for_drawn_rows([frame](int32_t first, int32_t count) {
+      upscale_frame_rows(frame, geometry, reinterpret_cast<uint32_t*>(picture_frame->data[0]),
+                         picture_frame->linesize[0] / 4, first, count);
+    });
     return true;
   }
   const uint8_t* source[1] = {reinterpret_cast<const uint8_t*>(frame)};
@@ -249,9 +279,11 @@ bool fill_picture_frame(const uint32_t* frame) {
   const int plane_strides[3] = {frame_width, frame_width, frame_width};
   if (sws_scale(converter, source, stride, 0, frame_height, planes, plane_strides) != frame_height)
     return false;
-  for (int plane = 0; plane < 3; ++plane)
-    upscale_plane(planes[plane], picture_frame->data[plane], picture_frame->linesize[plane],
-                  plane == 0 ? 1 : 2);
+  for_drawn_rows([&planes](int32_t first, int32_t count) {
+    for (int plane = 0; plane < 3; ++plane)
+      upscale_plane_rows(planes[plane], picture_frame->data[plane],
+                         picture_frame->linesize[plane], plane == 0 ? 1 : 2, first, count);
+  });
   return true;
 }
 

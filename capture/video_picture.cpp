@@ -39,3 +39,9 @@ void upscale_frame(const uint32_t* frame, const VideoGeometry& g, uint32_t* pict
   upscale_whole(frame, frame_width, frame_height, g.scale,
                 picture + static_cast<ptrdiff_t>(g.y) * stride + g.x, stride);
 }
+
+void upscale_frame_rows(const uint32_t* frame, const VideoGeometry& g, uint32_t* picture,
+                        int32_t stride, int32_t first, int32_t count) {
+  upscale_whole(frame + static_cast<ptrdiff_t>(first) * frame_width, frame_width, count, g.scale,
+                picture + static_cast<ptrdiff_t>(g.y + first * g.scale) * stride + g.x, stride);
+}

@@ -4,6 +4,7 @@
 
 #include "assets/data_format.h"
 #include "assets/frame_area.h"
+#include "assets/frame_drawn.h"
 #include "assets/images.h"
 #include "effects/animation.h"
 #include "effects/key_spans.h"
@@ -108,13 +109,18 @@ void draw_run(uint32_t* out, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_
 #endif
 }
 
-// A row's key pixels only: the picture around the holes stays as it is.
+// A row's key pixels only: the picture around the holes stays as it is. The
+// row is noted drawn from its first hole to its last.
 void draw_keyed_row(int32_t y, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_x) {
   uint32_t* out = Frame + y * frame_width;
 #if QVX_KEY_SPANS
-  for (const KeySpan& s : key_spans_in_row(y))
+  const KeySpanRow holes = key_spans_in_row(y);
+  if (holes.first == holes.past_last) return;
+  note_frame_row_drawn(y, holes.first->first, holes.past_last[-1].end - 1);
+  for (const KeySpan& s : holes)
     draw_run(out + s.first, u + s.first * du_x, v + s.first * dv_x, du_x, dv_x, s.end - s.first);
 #else
+  note_frame_row_drawn(y, 0, frame_width - 1);
   draw_run_plain(out, Background + y * frame_width, u, v, du_x, dv_x, frame_width);
 #endif
 }
@@ -193,6 +199,7 @@ namespace {
 
 // Copies the Background's pixels x0..x1 of row y that are not holes.
 void lay_row(int32_t y, int32_t x0, int32_t x1) {
+  note_frame_row_drawn(y, x0, x1);
   uint32_t* out = Frame + y * frame_width;
   const uint32_t* picture = Background + y * frame_width;
 #if QVX_KEY_SPANS

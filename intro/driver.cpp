@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "assets/data_pack.h"
+#include "assets/frame_drawn.h"
 #include "assets/images.h"
 #include "display/presenter.h"
 #include "effects/animation.h"
@@ -36,10 +37,14 @@ constexpr int32_t still_frames = 100;
 // One frame of the show: its sound first, as the capture renders it, since
 // Escape in this frame's events runs the exit sequence from inside the
 // presenter's pump. A show out of view runs unpaced; the sound output
-// renders the music itself meanwhile.
+// renders the music itself meanwhile. Once the presenter has had the frame,
+// the record of what was drawn starts again; the frame that gets Escape is
+// never shown and its present never returns, so the exit sequence's first
+// frame is recorded together with it.
 void show_frame() {
   if (display_in_view()) music_frame();
   display_present(Frame);
+  clear_frame_drawn();
 }
 
 // A failure before the show: the box's message and, on standard error

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/data_pack.h"
+#include "assets/frame_drawn.h"
 #include "assets/images.h"
 #include "picture/pace.h"
 #include "display/presenter.h"
@@ -28,11 +29,20 @@ uint32_t canvas_pixels[frame_width * frame_height];
 bool test_run = false;
 int64_t call_count = 0;  // display_present calls so far
 
+// The canvas's pixels hold the frame shown last: only what the frame step
+// drew since (assets/frame_drawn.h) is converted, and the page takes the
+// whole picture from them.
 void show(const uint32_t* frame) {
-  for (int32_t r = 0; r < frame_height; ++r)
-    converter(frame + r * frame_width, reinterpret_cast<uint8_t*>(canvas_pixels + r * frame_width),
-              frame_width);
-  for (uint32_t& pixel : canvas_pixels) pixel |= opaque;
+  const DrawnRows rows = frame_drawn_rows();
+  for (int32_t r = rows.first; r <= rows.last; ++r) {
+    const RowSpan drawn = frame_drawn_in_row(r);
+    if (drawn.first > drawn.last) continue;
+    const int32_t count = drawn.last + 1 - drawn.first;
+    uint32_t* out = canvas_pixels + r * frame_width + drawn.first;
+    converter(frame + r * frame_width + drawn.first, reinterpret_cast<uint8_t*>(out),
+              static_cast<uint32_t>(count));
+    for (int32_t x = 0; x < count; ++x) out[x] |= opaque;
+  }
   page_show(reinterpret_cast<const uint8_t*>(canvas_pixels));
 }
 
@@ -71,6 +81,8 @@ int32_t present_test(const uint32_t* frame) {
   if (frame_wanted(n)) {
     show(frame);
     page_keep_frame(static_cast<int32_t>(n));
+  } else {
+    keep_frame_drawn();  // the canvas holds an older frame than this one
   }
   if (n % test_yield_every == 0) page_yield();
   if (n >= capture_options.last) end_process(0);
