@@ -19,6 +19,7 @@
 #include "assets/images.h"
 #include "display/headless_presenter.h"
 #include "display/presenter.h"
+#include "intro/ending.h"
 #include "effects/animation.h"
 #include "effects/boxes.h"
 #include "effects/key_spans.h"
@@ -270,7 +271,7 @@ void run_show(int64_t escape) {
   escape_call = escape;
   data_file_path = QVX_DATA_FILE;
   headless_pump_hook = [](int64_t call) {
-    if (call == escape_call) presenter_escape();
+    if (call == escape_call) end_on_escape();
   };
   headless_show_hook = check_shown_frame;
   std::atexit(write_report);
