@@ -42,11 +42,24 @@ bool is_display(std::string_view v) {
   return true;
 }
 
+// A whole number of ms with an optional sign, within the bounds.
+bool is_delay(std::string_view v) {
+  if (!v.empty() && (v[0] == '+' || v[0] == '-')) v.remove_prefix(1);
+  if (v.empty() || v.size() > 3) return false;
+  int32_t ms = 0;
+  for (char c : v) {
+    if (c < '0' || c > '9') return false;
+    ms = 10 * ms + (c - '0');
+  }
+  return ms <= settings_most_delay_ms;
+}
+
 std::string* field(Settings& settings, std::string_view key) {
   if (key == "display") return &settings.display;
   if (key == "scale") return &settings.scale;
   if (key == "mode") return &settings.mode;
   if (key == "sound") return &settings.sound;
+  if (key == "delay") return &settings.delay;
   return nullptr;
 }
 
@@ -86,6 +99,7 @@ bool settings_value_valid(std::string_view key, std::string_view value) {
   if (key == "sound")
     return !value.empty() && value.size() <= most_value_bytes && trim(value) == value &&
            value.find('\n') == std::string_view::npos && is_text(value);
+  if (key == "delay") return is_delay(value);
   return false;
 }
 
@@ -131,7 +145,8 @@ std::string settings_text(const Settings& settings) {
       {"display", &settings.display},
       {"scale", &settings.scale},
       {"mode", &settings.mode},
-      {"sound", &settings.sound}};
+      {"sound", &settings.sound},
+      {"delay", &settings.delay}};
   for (const auto& [key, value] : keys)
     if (!value->empty()) text += std::string(key) + " = " + *value + "\n";
   return text;
@@ -197,4 +212,5 @@ bool settings_write(const std::string& path, const Settings& settings, std::stri
 void settings_apply(const Settings& settings) {
   set_environment("QVX_SCALE", settings.scale);
   set_environment("QVX_AUDIO_DEVICE", settings.sound);
+  set_environment("QVX_SOUND_DELAY", settings.delay);
 }
