@@ -1,5 +1,6 @@
 #include "setup/setup_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "assets/data_format.h"
@@ -51,7 +52,7 @@ void write_row(const std::string& text, int32_t x, int32_t y) {
 SetupScreen setup_open(std::vector<SetupDisplay> displays, std::vector<std::string> outputs,
                        const Settings& saved) {
   if (displays.empty()) displays.push_back(SetupDisplay{"", 0, 0, 0});
-  SetupScreen screen{std::move(displays), std::move(outputs), SetupLine::start, 0, false, 0, 0};
+  SetupScreen screen{std::move(displays), std::move(outputs), SetupLine::start, 0, false, 0, 0, 0};
   if (!saved.display.empty()) {
     const long number = std::stol(saved.display);
     if (number >= 1 && number <= static_cast<long>(screen.displays.size()))
@@ -63,6 +64,7 @@ SetupScreen setup_open(std::vector<SetupDisplay> displays, std::vector<std::stri
   if (saved.sound == "none") screen.sound = none;
   for (size_t i = 0; i < screen.outputs.size(); ++i)
     if (saved.sound == screen.outputs[i]) screen.sound = static_cast<int32_t>(i) + 1;
+  if (settings_value_valid("delay", saved.delay)) screen.delay = std::stoi(saved.delay);
   return screen;
 }
 
@@ -74,6 +76,8 @@ Settings setup_choices(const SetupScreen& screen) {
   const int32_t outputs = static_cast<int32_t>(screen.outputs.size());
   if (screen.sound == outputs + 1) settings.sound = "none";
   else if (screen.sound >= 1) settings.sound = screen.outputs[screen.sound - 1];
+  settings.delay = std::to_string(screen.delay);
+  if (screen.delay > 0) settings.delay.insert(settings.delay.begin(), '+');
   return settings;
 }
 
@@ -109,6 +113,10 @@ SetupAction setup_key(SetupScreen& screen, SetupKey key) {
     case SetupLine::sound:
       screen.sound = wrapped(screen.sound, step, static_cast<int32_t>(screen.outputs.size()) + 2);
       break;
+    case SetupLine::delay:
+      screen.delay = std::clamp(screen.delay + step * setup_delay_step_ms, -settings_most_delay_ms,
+                                settings_most_delay_ms);
+      break;
     default: break;
   }
   return SetupAction::stay;
@@ -141,6 +149,8 @@ std::string setup_line_text(const SetupScreen& screen, SetupLine line) {
       if (screen.sound == outputs + 1) return "sound       none";
       return writable("sound       " + screen.outputs[screen.sound - 1]);
     }
+    case SetupLine::delay:
+      return "sound delay " + setup_choices(screen).delay + " ms";
     case SetupLine::test_picture: return "test picture";
     case SetupLine::sync_check: return "sync check";
     case SetupLine::start: return "start";

@@ -30,8 +30,13 @@ struct KeyCase {
 using K = SetupKey;
 using A = SetupAction;
 
+std::vector<SetupKey> operator+(std::vector<SetupKey> a, const std::vector<SetupKey>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 TEST(SetupKeys, ArrowsEnterAndEscapeFromTheOpening) {
-  const Settings defaults{"1", "sharp", "window", ""};
+  const Settings defaults{"1", "sharp", "window", "", "0"};
   const std::vector<KeyCase> cases = {
       {{K::enter}, A::start, "start", defaults},
       {{K::escape}, A::leave, "start", defaults},
@@ -41,23 +46,35 @@ TEST(SetupKeys, ArrowsEnterAndEscapeFromTheOpening) {
       {{K::up, K::enter}, A::sync_check, "sync check", defaults},
       {{K::up, K::up, K::enter}, A::test_picture, "test picture", defaults},
       {{K::down, K::right}, A::stay, "display     2: projector 1024x768 50hz",
-       {"2", "sharp", "window", ""}},
+       {"2", "sharp", "window", "", "0"}},
       {{K::down, K::left}, A::stay, "display     2: projector 1024x768 50hz",
-       {"2", "sharp", "window", ""}},
+       {"2", "sharp", "window", "", "0"}},
       {{K::down, K::down, K::right}, A::stay, "picture     full screen",
-       {"1", "sharp", "fullscreen", ""}},
+       {"1", "sharp", "fullscreen", "", "0"}},
       {{K::down, K::down, K::down, K::right}, A::stay, "scale       integer",
-       {"1", "integer", "window", ""}},
+       {"1", "integer", "window", "", "0"}},
       {{K::down, K::down, K::down, K::left}, A::stay, "scale       nearest",
-       {"1", "nearest", "window", ""}},
-      {{K::up, K::up, K::up, K::right}, A::stay, "sound       desk", {"1", "sharp", "window", "Desk"}},
-      {{K::up, K::up, K::up, K::left}, A::stay, "sound       none", {"1", "sharp", "window", "none"}},
-      {{K::up, K::up, K::up, K::left, K::left}, A::stay, "sound       hdmi",
-       {"1", "sharp", "window", "HDMI"}},
-      {{K::up, K::up, K::up, K::right, K::enter}, A::stay, "sound       desk",
-       {"1", "sharp", "window", "Desk"}},  // Enter on a value does nothing
-      {{K::up, K::up, K::up, K::right, K::down, K::down, K::down, K::enter}, A::start, "start",
-       {"1", "sharp", "window", "Desk"}},
+       {"1", "nearest", "window", "", "0"}},
+      {{K::up, K::up, K::up, K::up, K::right}, A::stay, "sound       desk",
+       {"1", "sharp", "window", "Desk", "0"}},
+      {{K::up, K::up, K::up, K::up, K::left}, A::stay, "sound       none",
+       {"1", "sharp", "window", "none", "0"}},
+      {{K::up, K::up, K::up, K::up, K::left, K::left}, A::stay, "sound       hdmi",
+       {"1", "sharp", "window", "HDMI", "0"}},
+      {{K::up, K::up, K::up, K::up, K::right, K::enter}, A::stay, "sound       desk",
+       {"1", "sharp", "window", "Desk", "0"}},  // Enter on a value does nothing
+      {{K::up, K::up, K::up, K::up, K::right, K::down, K::down, K::down, K::down, K::enter},
+       A::start, "start", {"1", "sharp", "window", "Desk", "0"}},
+      // The sound delay: steps of 10 ms, stopping at the bounds.
+      {{K::up, K::up, K::up, K::right}, A::stay, "sound delay +10 ms",
+       {"1", "sharp", "window", "", "+10"}},
+      {{K::up, K::up, K::up, K::left, K::left, K::left}, A::stay, "sound delay -30 ms",
+       {"1", "sharp", "window", "", "-30"}},
+      {{K::up, K::up, K::up, K::right, K::left}, A::stay, "sound delay 0 ms", defaults},
+      {std::vector<SetupKey>(3, K::up) + std::vector<SetupKey>(60, K::right), A::stay,
+       "sound delay +500 ms", {"1", "sharp", "window", "", "+500"}},
+      {std::vector<SetupKey>(3, K::up) + std::vector<SetupKey>(60, K::left), A::stay,
+       "sound delay -500 ms", {"1", "sharp", "window", "", "-500"}},
   };
   for (const KeyCase& c : cases) {
     SetupScreen screen = two_of_each();
@@ -71,6 +88,7 @@ TEST(SetupKeys, ArrowsEnterAndEscapeFromTheOpening) {
     EXPECT_EQ(got.scale, c.choices.scale);
     EXPECT_EQ(got.mode, c.choices.mode);
     EXPECT_EQ(got.sound, c.choices.sound);
+    EXPECT_EQ(got.delay, c.choices.delay);
   }
 }
 
@@ -79,9 +97,10 @@ TEST(SetupOpen, ShowsWhatWasSavedAndPassesOverWhatIsGone) {
     Settings saved, shown;
   };
   const std::vector<Case> cases = {
-      {{"2", "nearest", "fullscreen", "HDMI"}, {"2", "nearest", "fullscreen", "HDMI"}},
-      {{"", "integer", "", "none"}, {"1", "integer", "window", "none"}},
-      {{"3", "", "window", "Gone"}, {"1", "sharp", "window", ""}},  // unplugged since
+      {{"2", "nearest", "fullscreen", "HDMI", "-120"}, {"2", "nearest", "fullscreen", "HDMI", "-120"}},
+      {{"", "integer", "", "none", "+40"}, {"1", "integer", "window", "none", "+40"}},
+      {{"3", "", "window", "Gone", ""}, {"1", "sharp", "window", "", "0"}},  // unplugged since
+      {{"", "", "", "", "75"}, {"1", "sharp", "window", "", "+75"}},
   };
   for (const Case& c : cases) {
     const SetupScreen screen = two_of_each(c.saved);
@@ -91,6 +110,7 @@ TEST(SetupOpen, ShowsWhatWasSavedAndPassesOverWhatIsGone) {
     EXPECT_EQ(got.scale, c.shown.scale);
     EXPECT_EQ(got.mode, c.shown.mode);
     EXPECT_EQ(got.sound, c.shown.sound);
+    EXPECT_EQ(got.delay, c.shown.delay);
   }
 }
 
@@ -137,7 +157,7 @@ TEST_F(WithFont, TheOpeningScreen) {
     EXPECT_EQ(black > 0, i != setup_line_count - 1);
     EXPECT_EQ(red > 0, i == setup_line_count - 1);
   }
-  EXPECT_EQ(checksum_of_frame(), 1935020873u);
+  EXPECT_EQ(checksum_of_frame(), 2257128721u);
 }
 
 TEST_F(WithFont, TheTestPictureCheckerboardIsExact) {
