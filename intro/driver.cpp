@@ -41,10 +41,10 @@ void show_frame() {
 
 // The volume after the exit sequence's frame n (from 1): one step down after
 // each still frame, the first after frame 201; each step the music's lead
-// early.
+// early, and a music that leads silent after its last.
 void step_volume(int32_t n) {
   const int32_t step = n + music_lead_frames() - closing_frames - 1;
-  if (step >= 0 && step < still_frames) music_set_volume(100 - step);
+  if (step >= 0 && step <= still_frames) music_set_volume(100 - step);
 }
 
 }  // namespace

@@ -65,7 +65,6 @@ constexpr int32_t most_delay_frames = sound_delay_output_frames(500);
 int16_t delay_ring[2 * most_delay_frames];
 int32_t delay_frames = 0;     // its length; 0: no delay
 int32_t delay_at = 0;         // the sample frame it gives out next
-int32_t delay_sounding = 0;   // sample frames until it and one buffer after it are silent
 
 SDL_AudioDeviceID device = 0;  // 0: no device open
 std::string output_name;       // the output chosen by name; empty: the default
@@ -78,6 +77,7 @@ int16_t queue[2 * queue_frames];
 int32_t queue_start = 0;    // sample frame the output plays next
 int32_t queue_length = 0;   // sample frames waiting
 int32_t margin_blocks = 1;  // blocks rendered ahead when the queue runs dry
+uint64_t frames_out = 0;    // sample frames handed to SDL since the output started
 
 // The watcher runs from audio_start to audio_release; while it runs, only it
 // touches `device` and `audio_started`.
@@ -104,7 +104,6 @@ void queue_block() {
 void clear_delay() {
   std::fill(delay_ring, delay_ring + 2 * delay_frames, int16_t{0});
   delay_at = 0;
-  delay_sounding = 0;
 }
 
 // Passes the output's `frames` sample frames through the ring; under
@@ -117,8 +116,6 @@ void delay_output(int16_t* out, int32_t frames) {
     frame[1] = held[1];
     held[0] = left;
     held[1] = right;
-    if (left != 0 || right != 0) delay_sounding = delay_frames + buffer_frames;
-    else if (delay_sounding > 0) --delay_sounding;
     if (++delay_at == delay_frames) delay_at = 0;
   }
 }
@@ -142,6 +139,7 @@ void SDLCALL fill_output(void*, Uint8* stream, int length) {
   }
   queue_length -= frames;
   if (delay_frames > 0) delay_output(out, frames);
+  frames_out += static_cast<uint64_t>(frames);
   // SDL asks for the size it was given; anything more stays silent.
   std::memset(stream + 4 * frames, 0, static_cast<size_t>(length - 4 * frames));
 }
@@ -236,9 +234,14 @@ void stop_watcher() {
   watcher.join();
 }
 
-bool still_sounding() {
+// True until the closing ramp, what waited before SDL behind it (the queue,
+// the delay's ring) and a silent buffer were handed to SDL. `until` is 0 until
+// the ramp is rendered, then the count of frames out that ends the wait.
+bool still_sounding(uint64_t& until) {
   std::lock_guard<std::mutex> hold(player_mutex);
-  return player_sounding() || delay_sounding > 0;
+  if (player_sounding()) return true;
+  if (until == 0) until = frames_out + queue_length + delay_frames + buffer_frames;
+  return frames_out < until;
 }
 
 }  // namespace
@@ -343,11 +346,12 @@ void audio_release() {
       std::lock_guard<std::mutex> hold(player_mutex);
       player_fade_out();
     }
-    // Let the ramp down and a silent buffer reach the device before it
-    // closes, the sound delay's too.
-    const int32_t most_wait_ms = fade_wait_ms + delay_frames * 1000 / output_rate;
+    // Let the ramp down, all sound before it and a silent buffer reach the
+    // device before it closes.
+    const int32_t most_wait_ms = fade_wait_ms + (queue_frames + delay_frames) * 1000 / output_rate;
+    uint64_t until = 0;
     if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_PLAYING)
-      for (int32_t waited = 0; waited < most_wait_ms && still_sounding(); waited += 2) SDL_Delay(2);
+      for (int32_t waited = 0; waited < most_wait_ms && still_sounding(until); waited += 2) SDL_Delay(2);
     SDL_PauseAudioDevice(device, 1);
   }
   close_output();
