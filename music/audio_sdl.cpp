@@ -49,7 +49,13 @@
 
 namespace {
 
-constexpr int32_t buffer_frames = 1024;       // about 23 ms a callback
+// SDL's buffer, 46 ms a callback: with the show in a window on a sound
+// server (PulseAudio, a null sink), the program and the server take 5.5 %
+// of a core together at 2048 sample frames against 6.4 % at 1024 and 8.5 %
+// at 512, for 23 ms more of the output's latency than 1024, which the sound
+// delay can take back; 4096 saves 0.7 % more for 46 ms more, and a callback
+// then empties most of the queue at once.
+constexpr int32_t buffer_frames = 2048;
 constexpr int32_t fade_wait_ms = 300;         // longest wait for the queue and the closing ramp
 constexpr int32_t watch_interval_ms = 100;    // how often the watcher looks at the output
 constexpr int32_t reopen_interval_ms = 1000;  // between attempts to open a lost output
