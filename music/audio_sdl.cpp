@@ -49,13 +49,13 @@
 
 namespace {
 
-// SDL's buffer, 46 ms a callback: with the show in a window on a sound
-// server (PulseAudio, a null sink), the program and the server take 5.5 %
-// of a core together at 2048 sample frames against 6.4 % at 1024 and 8.5 %
-// at 512, for 23 ms more of the output's latency than 1024, which the sound
-// delay can take back; 4096 saves 0.7 % more for 46 ms more, and a callback
-// then empties most of the queue at once.
-constexpr int32_t buffer_frames = 2048;
+// SDL's buffer, 23 ms a callback. With the show in a window on a sound
+// server (PulseAudio, a null sink) the program and the server take 6.4 % of
+// a core together at 1024 sample frames, 8.5 % at 512, 5.5 % at 2048 and
+// 4.8 % at 4096; but the queue runs dry, and the music moves a block against
+// the picture, in steps of a callback: at 2048 the sound's start came up to
+// 40 ms off where the sound delay put it, at 1024 within two frames.
+constexpr int32_t buffer_frames = 1024;
 constexpr int32_t fade_wait_ms = 300;         // longest wait for the queue and the closing ramp
 constexpr int32_t watch_interval_ms = 100;    // how often the watcher looks at the output
 constexpr int32_t reopen_interval_ms = 1000;  // between attempts to open a lost output
