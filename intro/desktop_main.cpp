@@ -2,6 +2,7 @@
 // (The browser's build starts from main.cpp: it keeps no files and has one
 // output.)
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "intro/settings.h"
 #include "intro/run_checks.h"
 #include "music/audio_sdl.h"
+#include "music/music.h"
 
 namespace {
 
@@ -79,6 +81,23 @@ void apply_saved_settings() {
   if (!settings.display.empty()) offer_saved_display(std::stol(settings.display));
 }
 
+// The sound delay, from QVX_SOUND_DELAY (the file's where the environment
+// has none), read once before the show: one that is not a delay is said in
+// one line, and the show plays with none.
+void apply_sound_delay() {
+  const char* value = std::getenv("QVX_SOUND_DELAY");
+  int32_t ms = 0;
+  if (value != nullptr && settings_value_valid("delay", value)) {
+    ms = std::stoi(value);
+  } else if (value != nullptr && *value != '\0') {
+    std::fprintf(stderr, "QVX_SOUND_DELAY=%s is not a delay from -%d to +%d ms; the show plays with none.\n",
+                 value, settings_most_delay_ms, settings_most_delay_ms);
+    std::fflush(stderr);
+  }
+  music_set_delay(ms);
+  audio_set_delay(ms);
+}
+
 }  // namespace
 
 // intro_main returns only when the show could not start (status 1); the
@@ -88,5 +107,6 @@ int main(int argc, char** argv) {
   if (argc > 1 && !test_picture) return answer(argc, argv);
   apply_saved_settings();
   if (test_picture) return show_test_picture();
+  apply_sound_delay();
   end_process(intro_main());
 }

@@ -69,6 +69,14 @@ std::string data_file_whereabouts(const char* file_name) {
          folder + ").";
 }
 
+// The volume after the exit sequence's frame n (from 1): one step down after
+// each still frame, the first after frame 201; each step the music's lead
+// early, and a music that leads silent after its last.
+void step_volume(int32_t n) {
+  const int32_t step = n + music_lead_frames() - closing_frames - 1;
+  if (step >= 0 && step <= still_frames) music_set_volume(100 - step);
+}
+
 }  // namespace
 
 void draw_picture_bands(const uint8_t* picture, int32_t low, int32_t high) {
@@ -77,12 +85,15 @@ void draw_picture_bands(const uint8_t* picture, int32_t low, int32_t high) {
 }
 
 void fade_in() {
+  const int32_t music_from = fade_frames + 1 - music_lead_frames();
   for (int32_t k = 1; k <= fade_frames; ++k) {
+    if (k == music_from) music_play();
     fade_level += 2;
     for (int32_t s = 0; s < frame_height; ++s)
       copy_picture_row_clamped(TitlePicture, s, fade_level);
     show_frame();
   }
+  if (music_from > fade_frames) music_play();
 }
 
 void opening() {
@@ -121,10 +132,11 @@ void exit_sequence() {
     frame_step_with_text();
     draw_picture_bands(ClosingPicture, closing_low, closing_high);
     show_frame();
+    step_volume(k);
   }
   for (int32_t i = 0; i < still_frames; ++i) {
     show_frame();
-    music_set_volume(100 - i);
+    step_volume(closing_frames + 1 + i);
   }
 }
 
@@ -175,7 +187,6 @@ int32_t intro_main() {
   prepare_show();
 
   fade_in();
-  music_play();
   opening();
   for (;;) {
     frame_step_with_text();

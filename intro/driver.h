@@ -39,7 +39,9 @@ void prepare_scene();
 // text pages and the opening's bands at their start values.
 void prepare_show();
 
-// The title picture's 256 fade-in frames, and its 60 opening frames over the scene.
+// The title picture's 256 fade-in frames, the music started after them
+// (within their last frames when it leads, music_lead_frames), and its 60
+// opening frames over the scene.
 void fade_in();
 void opening();
 

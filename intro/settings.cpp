@@ -48,6 +48,18 @@ bool is_display(std::string_view v) {
   return true;
 }
 
+// A whole number of ms with an optional sign, within the bounds.
+bool is_delay(std::string_view v) {
+  if (!v.empty() && (v[0] == '+' || v[0] == '-')) v.remove_prefix(1);
+  if (v.empty() || v.size() > 3) return false;
+  int32_t ms = 0;
+  for (char c : v) {
+    if (c < '0' || c > '9') return false;
+    ms = 10 * ms + (c - '0');
+  }
+  return ms <= settings_most_delay_ms;
+}
+
 bool is_output_name(std::string_view v) {
   return !v.empty() && v.size() <= most_value_bytes && trim(v) == v &&
          v.find('\n') == std::string_view::npos && is_text(v);
@@ -70,6 +82,7 @@ const Key keys[] = {
     {"mode", &Settings::mode, "fullscreen|window", nullptr, ""},
     {"sound", &Settings::sound, "", is_output_name,
      "an output's name (at most 255 bytes, as --list-sound gives it) or none"},
+    {"delay", &Settings::delay, "", is_delay, "a whole number of ms from -500 to +500"},
 };
 
 const Key* key_of(std::string_view name) {
@@ -303,4 +316,5 @@ bool settings_write(const std::string& path, const Settings& settings, std::stri
 void settings_apply(const Settings& settings) {
   set_environment("QVX_SCALE", settings.scale);
   set_environment("QVX_AUDIO_DEVICE", settings.sound);
+  set_environment("QVX_SOUND_DELAY", settings.delay);
 }

@@ -6,8 +6,11 @@
 //   scale   = sharp|integer|nearest  how the picture fills it
 //   mode    = fullscreen|window      which program the launcher starts
 //   sound   = NAME|none              an output as listed, or silence
+//   delay   = -500..500              the sound against the picture, ms:
+//                                    later when positive, earlier when negative
 // The environment wins over the file (QVX_DISPLAY, QVX_SCALE,
-// QVX_AUDIO_DEVICE), the file over the defaults.
+// QVX_AUDIO_DEVICE, QVX_SOUND_DELAY), the file over the defaults.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,7 +20,11 @@ struct Settings {
   std::string scale;
   std::string mode;
   std::string sound;
+  std::string delay;
 };
+
+// The sound delay's bounds, ms.
+constexpr int32_t settings_most_delay_ms = 500;
 
 // The file read at most: anything longer is not ours.
 constexpr size_t settings_most_bytes = 4096;
@@ -54,7 +61,7 @@ Settings settings_read(const std::string& path, std::string& note);
 // it; the folder is made when missing. False, with `error` set, on failure.
 bool settings_write(const std::string& path, const Settings& settings, std::string& error);
 
-// Puts the file's scale and sound into the environment where it has none,
+// Puts the file's scale, sound and delay into the environment where it has none,
 // so that every part of the program reads one place. The display is not
 // among them: one that is gone since is passed over, where the same number
 // in QVX_DISPLAY is refused; the caller hands it to the display room.

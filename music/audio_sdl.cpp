@@ -13,6 +13,12 @@
 // goes on without a gap or a jump, only a block earlier or later against the
 // picture. Every change to the player is made under player_mutex.
 //
+// The sound delay's output part (music/sound_delay.h) is a ring between the
+// queue and SDL: what the callback takes from the queue comes out of the
+// ring that many sample frames later, so that the whole sound, from its
+// first note to the fade after the show, moves by the same amount, and the
+// queue keeps its pace with the frames as it has without one.
+//
 // A lost output (a sound server that stops, a device unplugged) does not stop
 // the show: a watcher thread of this layer notices SDL's report, closes the
 // output and tries to open one again every second, so that neither the
@@ -35,6 +41,7 @@
 #include "music/audio_layer.h"
 #include "music/capture_audio.h"
 #include "music/module_player.h"
+#include "music/sound_delay.h"
 
 #ifndef QVX_SDL_EXPECTED_MAJOR
 #define QVX_SDL_EXPECTED_MAJOR SDL_MAJOR_VERSION
@@ -42,7 +49,13 @@
 
 namespace {
 
-constexpr int32_t buffer_frames = 1024;       // about 23 ms a callback
+// SDL's buffer, 23 ms a callback. With the show in a window on a sound
+// server (PulseAudio, a null sink) the program and the server take 6.4 % of
+// a core together at 1024 sample frames, 8.5 % at 512, 5.5 % at 2048 and
+// 4.8 % at 4096; but the queue runs dry, and the music moves a block against
+// the picture, in steps of a callback: at 2048 the sound's start came up to
+// 40 ms off where the sound delay put it, at 1024 within two frames.
+constexpr int32_t buffer_frames = 1024;
 constexpr int32_t fade_wait_ms = 300;         // longest wait for the queue and the closing ramp
 constexpr int32_t watch_interval_ms = 100;    // how often the watcher looks at the output
 constexpr int32_t reopen_interval_ms = 1000;  // between attempts to open a lost output
@@ -52,6 +65,12 @@ constexpr int32_t block_frames = capture_frame_samples;  // one shown frame's so
 constexpr int32_t queue_blocks = 8;
 constexpr int32_t most_margin_blocks = 4;
 constexpr int32_t queue_frames = queue_blocks * block_frames + 4 * buffer_frames;
+
+// The ring of the sound delay, interleaved stereo; under player_mutex.
+constexpr int32_t most_delay_frames = sound_delay_output_frames(500);
+int16_t delay_ring[2 * most_delay_frames];
+int32_t delay_frames = 0;     // its length; 0: no delay
+int32_t delay_at = 0;         // the sample frame it gives out next
 
 SDL_AudioDeviceID device = 0;  // 0: no device open
 std::string output_name;       // the output chosen by name; empty: the default
@@ -64,6 +83,7 @@ int16_t queue[2 * queue_frames];
 int32_t queue_start = 0;    // sample frame the output plays next
 int32_t queue_length = 0;   // sample frames waiting
 int32_t margin_blocks = 1;  // blocks rendered ahead when the queue runs dry
+uint64_t frames_out = 0;    // sample frames handed to SDL since the output started
 
 // The watcher runs from audio_start to audio_release; while it runs, only it
 // touches `device` and `audio_started`.
@@ -86,6 +106,26 @@ void queue_block() {
   queue_length += block_frames;
 }
 
+// Empties the ring; under player_mutex.
+void clear_delay() {
+  std::fill(delay_ring, delay_ring + 2 * delay_frames, int16_t{0});
+  delay_at = 0;
+}
+
+// Passes the output's `frames` sample frames through the ring; under
+// player_mutex.
+void delay_output(int16_t* out, int32_t frames) {
+  for (int16_t* frame = out; frame < out + 2 * frames; frame += 2) {
+    int16_t* held = delay_ring + 2 * delay_at;
+    const int16_t left = frame[0], right = frame[1];
+    frame[0] = held[0];
+    frame[1] = held[1];
+    held[0] = left;
+    held[1] = right;
+    if (++delay_at == delay_frames) delay_at = 0;
+  }
+}
+
 void SDLCALL fill_output(void*, Uint8* stream, int length) {
   std::lock_guard<std::mutex> hold(player_mutex);
   int16_t* out = reinterpret_cast<int16_t*>(stream);
@@ -104,6 +144,8 @@ void SDLCALL fill_output(void*, Uint8* stream, int length) {
     queue_start = (queue_start + 1) % queue_frames;
   }
   queue_length -= frames;
+  if (delay_frames > 0) delay_output(out, frames);
+  frames_out += static_cast<uint64_t>(frames);
   // SDL asks for the size it was given; anything more stays silent.
   std::memset(stream + 4 * frames, 0, static_cast<size_t>(length - 4 * frames));
 }
@@ -157,6 +199,7 @@ void close_output() {
 void skip_music(uint64_t ms) {
   std::lock_guard<std::mutex> hold(player_mutex);
   queue_length = 0;
+  clear_delay();
   for (uint64_t left = ms * output_rate / 1000; left >= block_frames; left -= block_frames)
     player_render(block, block_frames);
 }
@@ -197,9 +240,14 @@ void stop_watcher() {
   watcher.join();
 }
 
-bool still_sounding() {
+// True until the closing ramp, what waited before SDL behind it (the queue,
+// the delay's ring) and a silent buffer were handed to SDL. `until` is 0 until
+// the ramp is rendered, then the count of frames out that ends the wait.
+bool still_sounding(uint64_t& until) {
   std::lock_guard<std::mutex> hold(player_mutex);
-  return player_sounding();
+  if (player_sounding()) return true;
+  if (until == 0) until = frames_out + queue_length + delay_frames + buffer_frames;
+  return frames_out < until;
 }
 
 }  // namespace
@@ -269,10 +317,17 @@ void audio_start() {
     queue_start = 0;
     queue_length = 0;
     margin_blocks = 1;
+    clear_delay();
   }
   SDL_PauseAudioDevice(device, 0);
   watcher_stop = false;
   watcher = std::thread(watch_output);
+}
+
+void audio_set_delay(int32_t ms) {
+  std::lock_guard<std::mutex> hold(player_mutex);
+  delay_frames = std::clamp(sound_delay_output_frames(ms), 0, most_delay_frames);
+  clear_delay();
 }
 
 void audio_play() {
@@ -297,9 +352,12 @@ void audio_release() {
       std::lock_guard<std::mutex> hold(player_mutex);
       player_fade_out();
     }
-    // Let the ramp down and a silent buffer reach the device before it closes.
+    // Let the ramp down, all sound before it and a silent buffer reach the
+    // device before it closes.
+    const int32_t most_wait_ms = fade_wait_ms + (queue_frames + delay_frames) * 1000 / output_rate;
+    uint64_t until = 0;
     if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_PLAYING)
-      for (int32_t waited = 0; waited < fade_wait_ms && still_sounding(); waited += 2) SDL_Delay(2);
+      for (int32_t waited = 0; waited < most_wait_ms && still_sounding(until); waited += 2) SDL_Delay(2);
     SDL_PauseAudioDevice(device, 1);
   }
   close_output();

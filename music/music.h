@@ -12,6 +12,13 @@ enum class MusicOpen { ready, other_version, no_device, unplayable };
 void music_start_output();
 // Plays the module from its beginning, looping.
 void music_play();
+// The sound delay in ms (music/sound_delay.h): set once, before music_open,
+// by the programs that play the show; the capture and the page have none.
+void music_set_delay(int32_t ms);
+// Frames by which the driver makes its changes to the music (music_play,
+// music_set_volume) before the frame they belong to: 0 unless the sound is
+// to play early.
+int32_t music_lead_frames();
 // The sound of the frame about to be shown (audio_layer.h, audio_frame).
 void music_frame();
 // Linear gain 0..100 on the output.

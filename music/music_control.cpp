@@ -1,6 +1,13 @@
 #include "assets/data_pack.h"
 #include "music/audio_layer.h"
 #include "music/music.h"
+#include "music/sound_delay.h"
+
+namespace {
+
+int32_t lead_frames = 0;
+
+}  // namespace
 
 MusicOpen music_open() {
   if (!audio_version_matches()) return MusicOpen::other_version;
@@ -13,6 +20,10 @@ MusicOpen music_open() {
 void music_start_output() { audio_start(); }
 
 void music_play() { audio_play(); }
+
+void music_set_delay(int32_t ms) { lead_frames = sound_delay_lead_frames(ms); }
+
+int32_t music_lead_frames() { return lead_frames; }
 
 void music_frame() { audio_frame(); }
 

@@ -82,12 +82,13 @@ bool click_of(const SDL_Event& event, SetupKey* key) {
   return true;
 }
 
-// What the show's programs read: the chosen display, scale and sound, which
-// match the file once saved and win over an older one before.
+// What the show's programs read: the chosen display, scale, sound and delay,
+// which match the file once saved and win over an older one before.
 void choices_to_environment() {
   const Settings chosen = setup_choices(screen);
   SDL_setenv("QVX_DISPLAY", chosen.display.c_str(), 1);
   SDL_setenv("QVX_SCALE", chosen.scale.c_str(), 1);
+  SDL_setenv("QVX_SOUND_DELAY", chosen.delay.c_str(), 1);
   if (!chosen.sound.empty()) SDL_setenv("QVX_AUDIO_DEVICE", chosen.sound.c_str(), 1);
 }
 

@@ -172,7 +172,7 @@ void setup_note(SetupScreen& screen, const std::string& note) {
 SetupScreen setup_open(std::vector<SetupDisplay> displays, std::vector<std::string> outputs,
                        const Settings& saved) {
   if (displays.empty()) displays.push_back(SetupDisplay{"", 0, 0, 0});
-  SetupScreen screen{std::move(displays), std::move(outputs), SetupLine::start, 0, false, 0, 0, {}};
+  SetupScreen screen{std::move(displays), std::move(outputs), SetupLine::start, 0, false, 0, 0, 0, {}};
   const int32_t count = static_cast<int32_t>(screen.displays.size());
   if (!saved.display.empty()) {
     const long number = std::stol(saved.display);
@@ -190,6 +190,7 @@ SetupScreen setup_open(std::vector<SetupDisplay> displays, std::vector<std::stri
   if (!saved.sound.empty() && saved.sound != "none" && screen.sound == 0)
     setup_note(screen, "The saved sound output \"" + saved.sound +
                            "\" is not there; the default output is shown.");
+  if (settings_value_valid("delay", saved.delay)) screen.delay = std::stoi(saved.delay);
   return screen;
 }
 
@@ -201,6 +202,8 @@ Settings setup_choices(const SetupScreen& screen) {
   const int32_t outputs = static_cast<int32_t>(screen.outputs.size());
   if (screen.sound == outputs + 1) settings.sound = "none";
   else if (screen.sound >= 1) settings.sound = screen.outputs[screen.sound - 1];
+  settings.delay = std::to_string(screen.delay);
+  if (screen.delay > 0) settings.delay.insert(settings.delay.begin(), '+');
   return settings;
 }
 
@@ -236,6 +239,10 @@ SetupAction setup_key(SetupScreen& screen, SetupKey key) {
     case SetupLine::sound:
       screen.sound = wrapped(screen.sound, step, static_cast<int32_t>(screen.outputs.size()) + 2);
       break;
+    case SetupLine::delay:
+      screen.delay = std::clamp(screen.delay + step * setup_delay_step_ms, -settings_most_delay_ms,
+                                settings_most_delay_ms);
+      break;
     default: break;
   }
   return SetupAction::stay;
@@ -260,6 +267,12 @@ std::string setup_line_text(const SetupScreen& screen, SetupLine line) {
       if (screen.sound == 0) return "sound       default output";
       if (screen.sound == outputs + 1) return "sound       none";
       return "sound       " + setup_fitted(screen.outputs[screen.sound - 1], setup_row_cells - 12);
+    }
+    case SetupLine::delay: {
+      // In words: the font has no "+".
+      const int32_t ms = screen.delay < 0 ? -screen.delay : screen.delay;
+      if (ms == 0) return "delay       none";
+      return "delay       sound " + std::to_string(ms) + " ms " + (screen.delay < 0 ? "earlier" : "later");
     }
     case SetupLine::test_picture: return "test picture";
     case SetupLine::sync_check: return "sync check";

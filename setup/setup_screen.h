@@ -16,8 +16,8 @@ struct SetupDisplay {
   int32_t refresh;        // Hz; 0 when unknown
 };
 
-enum class SetupLine { display, mode, scale, sound, test_picture, sync_check, start };
-constexpr int32_t setup_line_count = 7;
+enum class SetupLine { display, mode, scale, sound, delay, test_picture, sync_check, start };
+constexpr int32_t setup_line_count = 8;
 
 // What the screen shows and which line is chosen.
 struct SetupScreen {
@@ -30,11 +30,15 @@ struct SetupScreen {
   // 0: the system's default output; 1..outputs.size(): that output;
   // outputs.size() + 1: no sound.
   int32_t sound;
+  int32_t delay;  // the sound delay, ms
   // What was found that the user should know: a saved choice that is gone,
   // settings passed over, a check that could not start. Sentences as on
   // standard error; drawn below the lines.
   std::vector<std::string> notes;
 };
+
+// The sound delay's step for Left and Right, ms; it stops at the bounds.
+constexpr int32_t setup_delay_step_ms = 10;
 
 // The scaling modes in the order Left and Right go through them.
 extern const char* const setup_scales[3];
@@ -46,7 +50,7 @@ SetupScreen setup_open(std::vector<SetupDisplay> displays, std::vector<std::stri
                        const Settings& saved);
 
 // The choices to save and start with: every line, the sound only when it is
-// not the default output.
+// not the default output, the delay as "+120", "0" or "-40".
 Settings setup_choices(const SetupScreen& screen);
 
 enum class SetupKey { up, down, left, right, enter, escape };
@@ -85,7 +89,7 @@ void draw_setup_screen(const SetupScreen& screen);
 
 // The top-left pixel of a line's text, for a pointer's click.
 constexpr int32_t setup_text_x = 64;
-constexpr int32_t setup_first_line_y = 132;
+constexpr int32_t setup_first_line_y = 100;
 constexpr int32_t setup_line_pitch = 30;
 // The line at window row y (in frame pixels), or -1.
 int32_t setup_line_at(int32_t y);

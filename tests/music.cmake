@@ -102,3 +102,14 @@ if(TARGET intro-windowed)
                    $<TARGET_FILE:intro-capture>)
   set_tests_properties(music_chosen_output PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 endif()
+
+# The sound delay through the same server: the first note and the fade's end
+# moved by it, a wrong one said and not taken, the capture's WAV unchanged.
+if(TARGET intro-windowed)
+  add_test(NAME music_sound_delay
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/music_delay.sh
+                   $<TARGET_FILE:intro-windowed> $<TARGET_FILE:music-test-data>
+                   $<TARGET_FILE:intro-capture>)
+  # Its times are the show's only while it keeps its pace: it runs alone.
+  set_tests_properties(music_sound_delay PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+endif()

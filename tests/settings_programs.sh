@@ -48,7 +48,7 @@ fifo|Settings $file: a named pipe, not a file, ignored
 device|Settings $file: a device, not a file, ignored
 not_text|Settings $file: not text, ignored
 huge|Settings $file: longer than 4096 bytes, ignored
-unknown|Settings $file: ignored line 1 (unknown key 'colour' (the keys: display, scale, mode, sound)), line 2 (scale 'blurry' is not sharp, integer or nearest)
+unknown|Settings $file: ignored line 1 (unknown key 'colour' (the keys: display, scale, mode, sound, delay)), line 2 (scale 'blurry' is not sharp, integer or nearest)
 output_gone|The sound output "HDMI pulled out" is not there; the show plays on the default output.
 display_gone|The saved display 7 is not there: this machine has 1; the show goes on the primary one.
 TABLE
@@ -62,7 +62,7 @@ while IFS='|' read -r pair said; do
   echo "--save $pair: $said"
 done <<'TABLE'
 scale=bogus|Not saved: scale 'bogus' is not sharp, integer or nearest
-volume=11|Not saved: unknown key 'volume' (the keys: display, scale, mode, sound)
-scale|Not saved: 'scale' is not KEY=VALUE (the keys: display, scale, mode, sound)
+volume=11|Not saved: unknown key 'volume' (the keys: display, scale, mode, sound, delay)
+scale|Not saved: 'scale' is not KEY=VALUE (the keys: display, scale, mode, sound, delay)
 TABLE
 echo "ok"

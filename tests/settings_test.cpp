@@ -32,12 +32,15 @@ class SettingsFile : public testing::Test {
   std::string path;
 };
 
-std::string joined(const Settings& s) { return s.display + "|" + s.scale + "|" + s.mode + "|" + s.sound; }
+// The delay follows only where one was read.
+std::string joined(const Settings& s) {
+  return s.display + "|" + s.scale + "|" + s.mode + "|" + s.sound + (s.delay.empty() ? "" : "|" + s.delay);
+}
 
 struct Case {
   const char* what;
   std::string text;
-  const char* settings;  // display|scale|mode|sound
+  const char* settings;  // display|scale|mode|sound, then |delay when read
   const char* note;      // what the note says after the path; "" for none
 };
 
@@ -50,7 +53,7 @@ TEST_F(SettingsFile, EachFileGivesWhatIsUsableAndSaysWhatIsNot) {
       {"later lines win", "sound = a\nsound = none\n", "|||none", ""},
       {"UTF-8 name", "sound = Sortie \xc3\xa9\x63ran\n", "|||Sortie \xc3\xa9\x63ran", ""},
       {"unknown key", "display = 1\ncolour = red\n", "1|||",
-       "ignored line 2 (unknown key 'colour' (the keys: display, scale, mode, sound))"},
+       "ignored line 2 (unknown key 'colour' (the keys: display, scale, mode, sound, delay))"},
       {"unknown values, the rest kept",
        "scale = huge\ndisplay = 0\ndisplay = x\nmode = fullscreen\n", "||fullscreen|",
        "ignored line 1 (scale 'huge' is not sharp, integer or nearest), line 2 (display '0' is not a display's number from 1 to 99), line 3 (display 'x' is not a display's number from 1 to 99)"},
@@ -73,6 +76,14 @@ TEST_F(SettingsFile, EachFileGivesWhatIsUsableAndSaysWhatIsNot) {
       {"huge", "display = 1\n" + std::string(5000, '#') + "\n", "|||", "longer than 4096 bytes, ignored"},
       {"just at the limit", "mode = window\n" + std::string(4096 - 15, '#') + "\n", "||window|", ""},
       {"empty", "", "|||", ""},
+      {"a delay, each sign and the bounds", "delay = +120\n", "||||+120", ""},
+      {"a delay earlier", "delay = -500\n", "||||-500", ""},
+      {"a delay with no sign", "delay=500\n", "||||500", ""},
+      {"no delay", "delay = 0\n", "||||0", ""},
+      {"delays out of range or not numbers", "delay = 501\ndelay = -501\ndelay = 120ms\ndelay = 1.5\n"
+       "delay = +\ndelay = 1000\ndelay = - 20\n", "|||",
+       "ignored line 1 (not a delay value), line 2 (not a delay value), line 3 (not a delay value)"
+       " and 4 more"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -133,7 +144,7 @@ TEST(SettingsRefusal, NamesWhatIsWrongAndWhatWouldDo) {
       {"scale", "bogus", "scale 'bogus' is not sharp, integer or nearest"},
       {"mode", "", "mode '' is not fullscreen or window"},
       {"display", "0", "display '0' is not a display's number from 1 to 99"},
-      {"volume", "11", "unknown key 'volume' (the keys: display, scale, mode, sound)"},
+      {"volume", "11", "unknown key 'volume' (the keys: display, scale, mode, sound, delay)"},
       {"scale", "sharp", ""},
       {"sound", "none", ""},
   };
@@ -145,17 +156,19 @@ TEST_F(SettingsFile, WrittenWholeAndReadBack) {
   ASSERT_TRUE(settings_set(settings, "display", "3"));
   ASSERT_TRUE(settings_set(settings, "sound", "Hall desk (HDMI 2)"));
   ASSERT_TRUE(settings_set(settings, "mode", "fullscreen"));
+  ASSERT_TRUE(settings_set(settings, "delay", "-40"));
+  EXPECT_FALSE(settings_set(settings, "delay", "-600"));
   EXPECT_FALSE(settings_set(settings, "scale", "blurry"));
   EXPECT_FALSE(settings_set(settings, "volume", "11"));
   std::string error;
   ASSERT_TRUE(settings_write(path, settings, error)) << error;  // the folder is made
   std::string note;
-  EXPECT_EQ(joined(settings_read(path, note)), "3||fullscreen|Hall desk (HDMI 2)");
+  EXPECT_EQ(joined(settings_read(path, note)), "3||fullscreen|Hall desk (HDMI 2)|-40");
   EXPECT_EQ(note, "");
   // Overwritten in place; no temporary file left beside it.
   settings.mode = "window";
   ASSERT_TRUE(settings_write(path, settings, error)) << error;
-  EXPECT_EQ(joined(settings_read(path, note)), "3||window|Hall desk (HDMI 2)");
+  EXPECT_EQ(joined(settings_read(path, note)), "3||window|Hall desk (HDMI 2)|-40");
   EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), fs::directory_iterator()), 1);
 }
 
@@ -197,14 +210,20 @@ TEST(SettingsApply, TheEnvironmentWinsOverTheFile) {
   setenv("QVX_DISPLAY", "1", 1);
   setenv("QVX_SCALE", "", 1);
   unsetenv("QVX_AUDIO_DEVICE");
+  setenv("QVX_SOUND_DELAY", "-20", 1);
   Settings settings;
   settings.display = "2";
   settings.scale = "nearest";
   settings.sound = "none";
+  settings.delay = "+120";
   settings_apply(settings);
   EXPECT_STREQ(std::getenv("QVX_DISPLAY"), "1");
   EXPECT_STREQ(std::getenv("QVX_SCALE"), "nearest");
   EXPECT_STREQ(std::getenv("QVX_AUDIO_DEVICE"), "none");
+  EXPECT_STREQ(std::getenv("QVX_SOUND_DELAY"), "-20");
+  unsetenv("QVX_SOUND_DELAY");
+  settings_apply(settings);
+  EXPECT_STREQ(std::getenv("QVX_SOUND_DELAY"), "+120");
 }
 
 }  // namespace

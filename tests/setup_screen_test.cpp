@@ -33,8 +33,13 @@ struct KeyCase {
 using K = SetupKey;
 using A = SetupAction;
 
+std::vector<SetupKey> operator+(std::vector<SetupKey> a, const std::vector<SetupKey>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 TEST(SetupKeys, ArrowsEnterAndEscapeFromTheOpening) {
-  const Settings defaults{"1", "sharp", "window", ""};
+  const Settings defaults{"1", "sharp", "window", "", "0"};
   const std::vector<KeyCase> cases = {
       {{K::enter}, A::start, "start", defaults},
       {{K::escape}, A::leave, "start", defaults},
@@ -44,23 +49,35 @@ TEST(SetupKeys, ArrowsEnterAndEscapeFromTheOpening) {
       {{K::up, K::enter}, A::sync_check, "sync check", defaults},
       {{K::up, K::up, K::enter}, A::test_picture, "test picture", defaults},
       {{K::down, K::right}, A::stay, "display     2: projector 1024x768 50hz",
-       {"2", "sharp", "window", ""}},
+       {"2", "sharp", "window", "", "0"}},
       {{K::down, K::left}, A::stay, "display     2: projector 1024x768 50hz",
-       {"2", "sharp", "window", ""}},
+       {"2", "sharp", "window", "", "0"}},
       {{K::down, K::down, K::right}, A::stay, "picture     full screen",
-       {"1", "sharp", "fullscreen", ""}},
+       {"1", "sharp", "fullscreen", "", "0"}},
       {{K::down, K::down, K::down, K::right}, A::stay, "scale       integer",
-       {"1", "integer", "window", ""}},
+       {"1", "integer", "window", "", "0"}},
       {{K::down, K::down, K::down, K::left}, A::stay, "scale       nearest",
-       {"1", "nearest", "window", ""}},
-      {{K::up, K::up, K::up, K::right}, A::stay, "sound       desk", {"1", "sharp", "window", "Desk"}},
-      {{K::up, K::up, K::up, K::left}, A::stay, "sound       none", {"1", "sharp", "window", "none"}},
-      {{K::up, K::up, K::up, K::left, K::left}, A::stay, "sound       hdmi",
-       {"1", "sharp", "window", "HDMI"}},
-      {{K::up, K::up, K::up, K::right, K::enter}, A::stay, "sound       desk",
-       {"1", "sharp", "window", "Desk"}},  // Enter on a value does nothing
-      {{K::up, K::up, K::up, K::right, K::down, K::down, K::down, K::enter}, A::start, "start",
-       {"1", "sharp", "window", "Desk"}},
+       {"1", "nearest", "window", "", "0"}},
+      {{K::up, K::up, K::up, K::up, K::right}, A::stay, "sound       desk",
+       {"1", "sharp", "window", "Desk", "0"}},
+      {{K::up, K::up, K::up, K::up, K::left}, A::stay, "sound       none",
+       {"1", "sharp", "window", "none", "0"}},
+      {{K::up, K::up, K::up, K::up, K::left, K::left}, A::stay, "sound       hdmi",
+       {"1", "sharp", "window", "HDMI", "0"}},
+      {{K::up, K::up, K::up, K::up, K::right, K::enter}, A::stay, "sound       desk",
+       {"1", "sharp", "window", "Desk", "0"}},  // Enter on a value does nothing
+      {{K::up, K::up, K::up, K::up, K::right, K::down, K::down, K::down, K::down, K::enter},
+       A::start, "start", {"1", "sharp", "window", "Desk", "0"}},
+      // The sound delay: steps of 10 ms, stopping at the bounds.
+      {{K::up, K::up, K::up, K::right}, A::stay, "delay       sound 10 ms later",
+       {"1", "sharp", "window", "", "+10"}},
+      {{K::up, K::up, K::up, K::left, K::left, K::left}, A::stay, "delay       sound 30 ms earlier",
+       {"1", "sharp", "window", "", "-30"}},
+      {{K::up, K::up, K::up, K::right, K::left}, A::stay, "delay       none", defaults},
+      {std::vector<SetupKey>(3, K::up) + std::vector<SetupKey>(60, K::right), A::stay,
+       "delay       sound 500 ms later", {"1", "sharp", "window", "", "+500"}},
+      {std::vector<SetupKey>(3, K::up) + std::vector<SetupKey>(60, K::left), A::stay,
+       "delay       sound 500 ms earlier", {"1", "sharp", "window", "", "-500"}},
   };
   for (const KeyCase& c : cases) {
     SetupScreen screen = two_of_each();
@@ -74,6 +91,7 @@ TEST(SetupKeys, ArrowsEnterAndEscapeFromTheOpening) {
     EXPECT_EQ(got.scale, c.choices.scale);
     EXPECT_EQ(got.mode, c.choices.mode);
     EXPECT_EQ(got.sound, c.choices.sound);
+    EXPECT_EQ(got.delay, c.choices.delay);
   }
 }
 
@@ -84,13 +102,17 @@ TEST(SetupOpen, ShowsWhatWasSavedAndPassesOverWhatIsGone) {
     std::vector<std::string> notes;
   };
   const std::vector<Case> cases = {
-      {"all there", {"2", "nearest", "fullscreen", "HDMI"}, {"2", "nearest", "fullscreen", "HDMI"}, {}},
-      {"no sound", {"", "integer", "", "none"}, {"1", "integer", "window", "none"}, {}},
+      {"all there",
+       {"2", "nearest", "fullscreen", "HDMI", "-120"},
+       {"2", "nearest", "fullscreen", "HDMI", "-120"},
+       {}},
+      {"no sound", {"", "integer", "", "none", "+40"}, {"1", "integer", "window", "none", "+40"}, {}},
       {"unplugged since",
-       {"3", "", "window", "Gone"},
-       {"1", "sharp", "window", ""},
+       {"3", "", "window", "Gone", ""},
+       {"1", "sharp", "window", "", "0"},
        {"The saved display 3 is not there: this machine has 2; display 1 is shown.",
         "The saved sound output \"Gone\" is not there; the default output is shown."}},
+      {"a delay without its sign", {"", "", "", "", "75"}, {"1", "sharp", "window", "", "+75"}, {}},
   };
   for (const Case& c : cases) {
     const SetupScreen screen = two_of_each(c.saved);
@@ -102,6 +124,7 @@ TEST(SetupOpen, ShowsWhatWasSavedAndPassesOverWhatIsGone) {
     EXPECT_EQ(got.scale, c.shown.scale);
     EXPECT_EQ(got.mode, c.shown.mode);
     EXPECT_EQ(got.sound, c.shown.sound);
+    EXPECT_EQ(got.delay, c.shown.delay);
   }
 }
 
@@ -141,7 +164,7 @@ TEST(SetupNames, FoldedToTheFontAndShortenedInTheMiddle) {
 // The display and sound lines fit their row whatever the name.
 TEST(SetupNames, LinesFitTheirRow) {
   const std::string long_name(80, 'n');
-  SetupScreen screen = setup_open({{long_name + "end", 3840, 2160, 144}}, {long_name + "tail"}, {"", "", "", ""});
+  SetupScreen screen = setup_open({{long_name + "end", 3840, 2160, 144}}, {long_name + "tail"}, Settings{});
   screen.sound = 1;
   const std::string display = setup_line_text(screen, SetupLine::display);
   const std::string sound = setup_line_text(screen, SetupLine::sound);
@@ -214,16 +237,16 @@ TEST_F(WithFont, TheOpeningScreen) {
     EXPECT_EQ(black > 0, i != setup_line_count - 1);
     EXPECT_EQ(red > 0, i == setup_line_count - 1);
   }
-  EXPECT_EQ(checksum_of_frame(), 1935020873u);
+  EXPECT_EQ(checksum_of_frame(), 2257128721u);
 }
 
 // A note's rows hold ink below the lines and above the lower rule, its mark
 // in red; without notes that band is paper.
 TEST_F(WithFont, NotesAreWrittenBelowTheLines) {
-  SetupScreen screen = two_of_each({"3", "", "", ""});
+  SetupScreen screen = two_of_each({"3", "", "", "", ""});
   for (bool noted : {false, true}) {
     if (!noted) screen.notes.clear();
-    else screen = two_of_each({"3", "", "", ""});
+    else screen = two_of_each({"3", "", "", "", ""});
     draw_setup_screen(screen);
     uint32_t black = 0, red = 0;
     for (int32_t r = setup_first_note_y; r < 420; ++r)

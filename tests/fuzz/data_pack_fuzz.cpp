@@ -128,7 +128,6 @@ bool start_up() {
 
 void run_show() {
   fade_in();
-  music_play();
   opening();
   for (int32_t k = 1; k <= main_loop_frames; ++k) {
     frame_step_with_text();

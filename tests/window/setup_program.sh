@@ -67,13 +67,15 @@ win_wait_exit "$WIN_PID" 10
 [ ! -e "$settings" ] || win_fail "Escape wrote $settings"
 win_said_nothing
 
-# 2. Up four times reaches the scale line, Right makes it integer, Down four
-# times is "Start" again: Enter saves and the show starts in its place.
+# 2. Up three times reaches the sound delay, Right makes it +10 ms; Up twice
+# more the scale line, Right makes it integer; Down five times is "Start"
+# again: Enter saves and the show starts in its place.
 start_setup start
-win_key "$WIN_WINDOW" Up Up Up Up Right Down Down Down Down
+win_key "$WIN_WINDOW" Up Up Up Right Up Up Right Down Down Down Down Down
 last_key "$WIN_WINDOW" Return "$title"
 win_wait_until 10 "Start saved no settings" test -s "$settings"
 grep -qx 'scale = integer' "$settings" || win_fail "the file lacks the change: $(cat "$settings")"
+grep -qx 'delay = +10' "$settings" || win_fail "the file lacks the delay: $(cat "$settings")"
 grep -qx 'mode = window' "$settings" || win_fail "the file lacks the mode: $(cat "$settings")"
 win_find_window "$show_title" 20
 show=$WIN_WINDOW
@@ -81,8 +83,8 @@ win_close "$show"
 win_wait_exit "$WIN_PID" 10
 [ "$WIN_STATUS" = 0 ] || win_fail "the show closed: status $WIN_STATUS"
 
-# 3. The test picture full screen, integer scale (saved above): Up five
-# times is the mode line, Right is full screen, Down three times the test
+# 3. The test picture full screen, integer scale (saved above): Up six
+# times is the mode line, Right is full screen, Down four times the test
 # picture. The whole 1280 x 960 screen is the picture at factor 2.
 checker_exact() {
   win_screenshot "$WIN_TMP/picture.png"
@@ -106,7 +108,7 @@ CHECK
 }
 start_setup picture
 setup_window=$WIN_WINDOW
-win_key "$setup_window" Up Up Up Up Up Right Down Down Down
+win_key "$setup_window" Up Up Up Up Up Up Right Down Down Down Down
 last_key "$setup_window" Return "$title"
 win_find_window "QVX IV test picture" 20
 picture=$WIN_WINDOW
