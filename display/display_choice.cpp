@@ -12,6 +12,13 @@
 
 namespace {
 
+// The user's choice as the program read it (take_display_choice).
+std::string display_text;
+bool display_made = false;
+bool display_saved = false;
+std::string scale_text;
+bool scale_made = false;
+
 bool listing = false;
 long chosen = 0;  // 1 for the first; 0 for the primary
 long saved = 0;   // the settings file's display; 0 for none
@@ -62,17 +69,33 @@ std::vector<DisplayFacts> displays_now() {
   return displays;
 }
 
-void offer_saved_display(long number) {
-  saved = number;
+void take_display_choice(const std::string& display, bool display_chosen, bool from_settings,
+                         const std::string& scale, bool scale_chosen) {
+  display_text = display;
+  display_made = display_chosen;
+  display_saved = from_settings;
+  scale_text = scale;
+  scale_made = scale_chosen;
 }
 
-bool read_display_choice() {
-  const char* text = std::getenv("QVX_DISPLAY");
-  if (text == nullptr) {
+bool read_display_choice(ScaleMode* scale) {
+  *scale = ScaleMode::sharp;
+  if (scale_made && !parse_scale_mode(scale_text.c_str(), scale)) {
+    std::fprintf(stderr, "QVX_SCALE is \"%s\": it must be sharp, integer or nearest.\n",
+                 scale_text.c_str());
+    std::fflush(stderr);
+    return false;
+  }
+  if (!display_made) return true;
+  // The settings file holds a checked number: one that is gone since gives
+  // way to the primary.
+  if (display_saved) {
+    saved = std::strtol(display_text.c_str(), nullptr, 10);
     chosen = saved;
     chosen_saved = saved > 0;
     return true;
   }
+  const char* text = display_text.c_str();
   if (std::strcmp(text, "list") == 0) {
     listing = true;
     return true;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "picture/scale_mode.h"
+
 // A display as SDL lists it, once its video has started.
 struct DisplayFacts {
   std::string name;             // empty when it has none
@@ -18,15 +20,19 @@ struct DisplayFacts {
 // Every display, in SDL's order (QVX_DISPLAY's, from 1).
 std::vector<DisplayFacts> displays_now();
 
-// A display kept in the settings file, taken where QVX_DISPLAY is not set:
-// one that is gone since (the projector unplugged) gives way to the primary
-// display with one line saying so, for a party show goes on. Call it before
-// read_display_choice; `number` counts from 1.
-void offer_saved_display(long number);
+// The user's choice as the program read it at start (intro/settings.h):
+// the display's number as text and the scaling mode's name, each with
+// whether one was made (none: the primary display, sharp). A display from
+// the settings file that is gone since (the projector unplugged) gives way
+// to the primary display with one line saying so, for a party show goes on;
+// the same number in QVX_DISPLAY is refused.
+void take_display_choice(const std::string& display, bool display_chosen, bool from_settings,
+                         const std::string& scale, bool scale_chosen);
 
-// Reads QVX_DISPLAY before SDL's video starts. False, with one line on
-// standard error, when it is neither a number nor "list".
-bool read_display_choice();
+// Before SDL's video starts: the scaling mode into *scale, and the display's
+// choice checked. False, with one line on standard error, when the display
+// is neither a number nor "list", or the mode is none of the three.
+bool read_display_choice(ScaleMode* scale);
 
 // Once SDL's video has started: SDL's index of the chosen display. For a
 // display that does not exist, one line saying so and how many there are,

@@ -84,7 +84,7 @@ void window_proc(const SDL_Event& event) {
 
 int32_t display_open(const char* title, int32_t width, int32_t height) {
   ScaleMode scale_mode = ScaleMode::sharp;
-  if (!scale_mode_from_environment(&scale_mode) || !read_display_choice()) return 0;
+  if (!read_display_choice(&scale_mode)) return 0;
   if (!sdl_video_start(title)) return display_failure();
   const int display = chosen_display();
   if (display == display_listed) end_on_close();

@@ -21,6 +21,7 @@ namespace {
 //   --setting KEY            the saved value of KEY (empty when none)
 //   --save KEY=VALUE...      the saved choices with these changed
 //   --test-picture           the setup program's test picture, in place of the show
+//   --sync-check             its sync check (intro/run_checks.h), in place of the show
 int answer(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "--list-sound" && argc == 2) return audio_list_outputs();
@@ -61,41 +62,36 @@ int answer(int argc, char** argv) {
     return 0;
   }
   std::fprintf(stderr,
-               "usage: %s [--list-sound | --setting KEY | --save KEY=VALUE... | --test-picture]\n",
+               "usage: %s [--list-sound | --setting KEY | --save KEY=VALUE... | --test-picture |"
+               " --sync-check]\n",
                argv[0]);
   return 2;
 }
 
-// The saved choices, where the environment has none. A file that is not
-// usable is said in one line and passed over: it never stops a show.
-void apply_saved_settings() {
+// The choices this run takes, read once: the settings file, the
+// environment over it (intro/settings.h), handed to the display and the
+// sound. A file that is not usable is said in one line and passed over: it
+// never stops a show; nor does a delay that is none, which plays with none.
+ShowChoices take_choices() {
   std::string note;
-  const Settings settings = settings_read(settings_path(), note);
+  const Settings saved = settings_read(settings_path(), note);
   if (!note.empty()) {
     std::fprintf(stderr, "Settings %s\n", note.c_str());
     std::fflush(stderr);
   }
-  settings_apply(settings);
-  // A display that is gone since must not stop the show, as the same
-  // number in QVX_DISPLAY does: the display room takes it softly.
-  if (!settings.display.empty()) offer_saved_display(std::stol(settings.display));
-}
-
-// The sound delay, from QVX_SOUND_DELAY (the file's where the environment
-// has none), read once before the show: one that is not a delay is said in
-// one line, and the show plays with none.
-void apply_sound_delay() {
-  const char* value = std::getenv("QVX_SOUND_DELAY");
-  int32_t ms = 0;
-  if (value != nullptr && settings_value_valid("delay", value)) {
-    ms = std::stoi(value);
-  } else if (value != nullptr && *value != '\0') {
-    std::fprintf(stderr, "QVX_SOUND_DELAY=%s is not a delay from -%d to +%d ms; the show plays with none.\n",
-                 value, settings_most_delay_ms, settings_most_delay_ms);
+  ShowChoices choices = show_choices(saved);
+  take_display_choice(choices.display.value, choices.display.made, choices.display_saved,
+                      choices.scale.value, choices.scale.made);
+  audio_choose_output(choices.sound.value);
+  const std::string& delay = choices.delay.value;
+  if (!settings_value_valid("delay", delay)) {
+    if (!delay.empty())
+      std::fprintf(stderr, "QVX_SOUND_DELAY=%s is not a delay from -%d to +%d ms; the show plays "
+                   "with none.\n", delay.c_str(), settings_most_delay_ms, settings_most_delay_ms);
     std::fflush(stderr);
+    choices.delay.value = "0";
   }
-  music_set_delay(ms);
-  audio_set_delay(ms);
+  return choices;
 }
 
 }  // namespace
@@ -104,9 +100,13 @@ void apply_sound_delay() {
 // sound output, if it was started, is stopped on the way out.
 int main(int argc, char** argv) {
   const bool test_picture = argc == 2 && std::strcmp(argv[1], "--test-picture") == 0;
-  if (argc > 1 && !test_picture) return answer(argc, argv);
-  apply_saved_settings();
+  const bool sync_check = argc == 2 && std::strcmp(argv[1], "--sync-check") == 0;
+  if (argc > 1 && !test_picture && !sync_check) return answer(argc, argv);
+  const ShowChoices choices = take_choices();
+  const int32_t delay_ms = std::stoi(choices.delay.value);
   if (test_picture) return show_test_picture();
-  apply_sound_delay();
+  if (sync_check) return show_sync_check(choices.sound.value, delay_ms);
+  music_set_delay(delay_ms);
+  audio_set_delay(delay_ms);
   end_process(intro_main());
 }

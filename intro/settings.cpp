@@ -136,15 +136,13 @@ std::string_view unquoted(std::string_view v) {
   return v;
 }
 
-void set_environment(const char* name, const std::string& value) {
-  if (value.empty()) return;
+// The variable's value where it is set and not empty, else the file's
+// where it has one, else the variable's, empty, or no choice.
+Choice chosen(const char* name, const std::string& saved) {
   const char* now = std::getenv(name);
-  if (now != nullptr && *now != '\0') return;
-#ifdef _WIN32
-  _putenv_s(name, value.c_str());
-#else
-  setenv(name, value.c_str(), 1);
-#endif
+  if (now != nullptr && *now != '\0') return Choice{now, true};
+  if (!saved.empty()) return Choice{saved, true};
+  return Choice{"", now != nullptr};
 }
 
 }  // namespace
@@ -313,8 +311,11 @@ bool settings_write(const std::string& path, const Settings& settings, std::stri
   return true;
 }
 
-void settings_apply(const Settings& settings) {
-  set_environment("QVX_SCALE", settings.scale);
-  set_environment("QVX_AUDIO_DEVICE", settings.sound);
-  set_environment("QVX_SOUND_DELAY", settings.delay);
+ShowChoices show_choices(const Settings& saved) {
+  ShowChoices choices{chosen("QVX_DISPLAY", saved.display), chosen("QVX_SCALE", saved.scale),
+                      chosen("QVX_AUDIO_DEVICE", saved.sound),
+                      chosen("QVX_SOUND_DELAY", saved.delay), false};
+  const char* display = std::getenv("QVX_DISPLAY");
+  choices.display_saved = !saved.display.empty() && (display == nullptr || *display == '\0');
+  return choices;
 }

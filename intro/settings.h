@@ -61,8 +61,23 @@ Settings settings_read(const std::string& path, std::string& note);
 // it; the folder is made when missing. False, with `error` set, on failure.
 bool settings_write(const std::string& path, const Settings& settings, std::string& error);
 
-// Puts the file's scale, sound and delay into the environment where it has none,
-// so that every part of the program reads one place. The display is not
-// among them: one that is gone since is passed over, where the same number
-// in QVX_DISPLAY is refused; the caller hands it to the display room.
-void settings_apply(const Settings& settings);
+// One choice: its value, and whether one was made at all. A variable set
+// but empty gives way to the file's value; with none there it is a choice
+// of "", which the part of the program that takes it refuses.
+struct Choice {
+  std::string value;
+  bool made;
+};
+
+// The choices this run takes, read once at its start: each key from its
+// variable where the environment has one (QVX_DISPLAY, QVX_SCALE,
+// QVX_AUDIO_DEVICE, QVX_SOUND_DELAY), else the file's `saved`. The
+// environment's values are the user's word as given: the part of the
+// program that takes each says what is wrong with one. `display_saved`
+// tells whether the display is the file's (one gone since gives way to the
+// primary, where the same number in QVX_DISPLAY is refused).
+struct ShowChoices {
+  Choice display, scale, sound, delay;
+  bool display_saved;
+};
+ShowChoices show_choices(const Settings& saved);

@@ -105,7 +105,13 @@ void draw_test_picture(const std::vector<std::string>& notes) {
 
 bool sync_flashes(int64_t frame) { return frame % sync_frame_rate < sync_flash_frames; }
 
-void draw_sync_frame(int64_t frame) {
+std::string sync_delay_text(int32_t delay_ms) {
+  if (delay_ms == 0) return "no sound delay";
+  const int32_t size = delay_ms < 0 ? -delay_ms : delay_ms;
+  return "sound " + std::to_string(size) + " ms " + (delay_ms < 0 ? "earlier" : "later");
+}
+
+void draw_sync_frame(int64_t frame, int32_t delay_ms) {
   if (sync_flashes(frame)) {
     fill(0, frame_width - 1, 0, frame_height - 1, white);
     return;
@@ -115,14 +121,19 @@ void draw_sync_frame(int64_t frame) {
   normal_colour = grid_colour;
   current_colour = grid_colour;
   draw_text_line("sync check: flash and click   any key: back$", 12, 460);
+  if (delay_ms != sync_no_caption) {
+    const std::string caption = sync_delay_text(delay_ms) + "   left and right: 10 ms$";
+    draw_text_line(caption.c_str(), 12, 440);
+  }
   init_text_colours();
 }
 
-void sync_sound(int64_t frame, int16_t* block) {
-  // Sample frames since the click's start; it starts with the flash.
-  const int64_t since_click = frame % sync_frame_rate * sync_samples_per_frame;
+void sync_sound(int64_t frame, int32_t delay_samples, int16_t* block) {
+  // The click starts with each second's first sample, played delay_samples
+  // later; the count runs on before the first frame as it does after it.
+  const int64_t first = frame * sync_samples_per_frame - delay_samples;
   for (int32_t i = 0; i < sync_samples_per_frame; ++i) {
-    const int64_t t = since_click + i;
+    const int64_t t = ((first + i) % sync_sample_rate + sync_sample_rate) % sync_sample_rate;
     int16_t value = 0;
     if (t < sync_click_samples) {
       const double decay = 1.0 - static_cast<double>(t) / sync_click_samples;

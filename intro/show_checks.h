@@ -59,10 +59,17 @@ constexpr int32_t sync_click_samples = 441;
 bool sync_flashes(int64_t frame);
 
 // Frame n of the sync check into the Frame: all white while it flashes,
-// otherwise black with a line saying what it is and how to leave it.
-void draw_sync_frame(int64_t frame);
+// otherwise black with a line saying what it is and how to leave it, and
+// one with the sound delay (unless it is sync_no_caption).
+constexpr int32_t sync_no_caption = 1 << 30;
+void draw_sync_frame(int64_t frame, int32_t delay_ms = sync_no_caption);
+
+// The delay as the sync check says it: "sound 120 ms later", "... earlier",
+// "no sound delay".
+std::string sync_delay_text(int32_t delay_ms);
 
 // Frame n's sound: sync_samples_per_frame sample frames of 16-bit stereo
-// (left, right) into `block`. The click begins with the first sample of a
-// frame that begins a flash.
-void sync_sound(int64_t frame, int16_t* block);
+// (left, right) into `block`. Without a delay the click begins with the
+// first sample of a frame that begins a flash; delay_samples moves it later
+// (or, negative, earlier), in whichever frame that lands.
+void sync_sound(int64_t frame, int32_t delay_samples, int16_t* block);

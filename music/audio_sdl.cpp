@@ -1,4 +1,4 @@
-// The audio layer on SDL's output: the one named by QVX_AUDIO_DEVICE (as
+// The audio layer on SDL's output: the one chosen (audio_choose_output, as
 // `intro-windowed --list-sound` lists them; "none" for silence), else the
 // system's default. A named output that is not there (its cable pulled since
 // it was chosen) does not stop a party show: it plays on the default and says
@@ -258,9 +258,9 @@ bool audio_version_matches() {
   return linked.major == QVX_SDL_EXPECTED_MAJOR && player_version_matches();
 }
 
+void audio_choose_output(const std::string& name) { output_name = name; }
+
 bool audio_open_device() {
-  const char* chosen = SDL_getenv("QVX_AUDIO_DEVICE");
-  output_name = chosen != nullptr ? chosen : "";
   // Silence as --no-sound has it: SDL's driver that plays nothing, so that
   // the show keeps its pace and its music's course.
   if (output_name == "none") {

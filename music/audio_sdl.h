@@ -2,6 +2,11 @@
 // What the desktop programs ask of the SDL audio layer beyond the music
 // control's calls.
 #include <cstdint>
+#include <string>
+
+// The output to open: a name as audio_list_outputs lists them, "none" for
+// silence, empty for the system's default. Before the music opens.
+void audio_choose_output(const std::string& name);
 
 // Prints the sound outputs the program can play on, one a line, with the
 // system's default marked "  (default)" where SDL can tell which it is (from

@@ -26,15 +26,6 @@ bool parse_scale_mode(const char* text, ScaleMode* mode) {
   return true;
 }
 
-bool scale_mode_from_environment(ScaleMode* mode) {
-  *mode = ScaleMode::sharp;
-  const char* text = std::getenv("QVX_SCALE");
-  if (text == nullptr || parse_scale_mode(text, mode)) return true;
-  std::fprintf(stderr, "QVX_SCALE is \"%s\": it must be sharp, integer or nearest.\n", text);
-  std::fflush(stderr);
-  return false;
-}
-
 Place fit_keeping_shape(int32_t output_width, int32_t output_height, int32_t frame_width,
                         int32_t frame_height) {
   Place fill{0, 0, output_width, output_height};

@@ -1,6 +1,6 @@
 #pragma once
 // How the picture fills an area that is not the frame's own size: the user's
-// choice (QVX_SCALE), and the place the picture takes in that area.
+// choice, and the place the picture takes in that area.
 #include <cstdint>
 
 enum class ScaleMode {
@@ -14,10 +14,6 @@ const char* scale_mode_name(ScaleMode mode);
 
 // The mode named by `text` (sharp, integer or nearest); false for any other.
 bool parse_scale_mode(const char* text, ScaleMode* mode);
-
-// The mode that QVX_SCALE names, sharp where it is unset. For another value,
-// one line on standard error naming the three, and false.
-bool scale_mode_from_environment(ScaleMode* mode);
 
 // A rectangle inside an output area.
 struct Place {

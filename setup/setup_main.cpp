@@ -103,64 +103,46 @@ std::string show_program() {
   return sibling(screen.full_screen ? "intro-fullscreen" : "intro-windowed");
 }
 
-// The test picture from the show's program, this window out of the way
-// meanwhile; keys pressed for it are not this screen's.
-void run_test_picture() {
+// A check from the show's program, this window out of the way meanwhile;
+// keys pressed for it are not this screen's. Its standard output into
+// `output` where given. False, with a note, when it could not start.
+bool run_check(const char* name, const char* argument, std::string* output) {
   const std::string program = show_program();
   std::error_code error;
   if (!std::filesystem::is_regular_file(program, error)) {
-    const std::string line = "The test picture could not start: " + program + " is not there.";
+    const std::string line = std::string("The ") + name + " could not start: " + program +
+                             " is not there.";
     say(line);
     setup_note(screen, line);
-    return;
+    return false;
   }
   choices_to_environment();
   SDL_HideWindow(window_handle());
-  if (run_and_wait(program, "--test-picture") < 0)
-    setup_note(screen, "The test picture could not start: " + program + " would not run.");
-  SDL_ShowWindow(window_handle());
-  SDL_RaiseWindow(window_handle());
+  const bool started = run_and_wait(program, argument, output) >= 0;
+  if (!started)
+    setup_note(screen, std::string("The ") + name + " could not start: " + program +
+                           " would not run.");
+  // What came for the check is dropped before the window is back, so that
+  // whatever comes once it is shown is this screen's.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEBUTTONUP);
+  SDL_ShowWindow(window_handle());
+  SDL_RaiseWindow(window_handle());
   window_send_whole();
+  return started;
 }
 
-// Once a second a white flash and, from the same frame count, a click on the
-// chosen output, until a key. A frame's sound is queued as the frame is
-// shown.
+void run_test_picture() { run_check("test picture", "--test-picture", nullptr); }
+
+// The sync check where the show will be: on the chosen display, full screen
+// or window, in the chosen scale, the click on the chosen output. Left and
+// Right there change the delay; the last it said comes back to this screen.
 void run_sync_check() {
-  const Settings chosen = setup_choices(screen);
-  bool sound = false;
-  if (chosen.sound != "none") {
-    std::string error;
-    sound = click_output_open(chosen.sound, sync_sample_rate, error);
-    if (!sound) {
-      say("The sync check has no sound: " + error);
-      setup_note(screen, "The sync check has no sound: " + error);
-    }
-  }
-  std::vector<int16_t> block(2 * sync_samples_per_frame);
-  window_send_whole();
-  for (int64_t frame = 0;; ++frame) {
-    SDL_Event event;
-    bool key = false;
-    while (SDL_PollEvent(&event)) {
-      window_take_event(event);
-      if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) key = true;
-    }
-    if (key || guard_close_requested()) break;
-    draw_sync_frame(frame);
-    sync_sound(frame, block.data());
-    // Only the blocks that hold the click are queued: the output plays
-    // silence while its queue is empty, so the click leaves with no sound
-    // queued before it, the output's own buffer its only lag behind the
-    // flash.
-    const bool sounding = std::any_of(block.begin(), block.end(), [](int16_t v) { return v != 0; });
-    if (sound && sounding) click_output_queue(block.data(), sync_samples_per_frame);
-    show(Frame);
-  }
-  click_output_close();
-  window_send_whole();
+  std::string output;
+  if (!run_check("sync check", "--sync-check", &output)) return;
+  std::string ignored;
+  const Settings said = settings_parse(output, ignored);
+  if (settings_value_valid("delay", said.delay)) screen.delay = std::stoi(said.delay);
 }
 
 bool open_window() {

@@ -82,8 +82,9 @@ TEST_F(SettingsFile, EachFileGivesWhatIsUsableAndSaysWhatIsNot) {
       {"no delay", "delay = 0\n", "||||0", ""},
       {"delays out of range or not numbers", "delay = 501\ndelay = -501\ndelay = 120ms\ndelay = 1.5\n"
        "delay = +\ndelay = 1000\ndelay = - 20\n", "|||",
-       "ignored line 1 (not a delay value), line 2 (not a delay value), line 3 (not a delay value)"
-       " and 4 more"},
+       "ignored line 1 (delay '501' is not a whole number of ms from -500 to +500), "
+       "line 2 (delay '-501' is not a whole number of ms from -500 to +500), "
+       "line 3 (delay '120ms' is not a whole number of ms from -500 to +500) and 4 more"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,24 +207,37 @@ TEST(SettingsPath, TheConfigurationFolder) {
   }
 }
 
-TEST(SettingsApply, TheEnvironmentWinsOverTheFile) {
+// The environment wins over the file; a variable set but empty gives way to
+// the file, and with nothing there is a choice of "" (refused by the part
+// that takes it); the display is the file's only where QVX_DISPLAY has none.
+TEST(ShowChoices, TheEnvironmentWinsOverTheFile) {
+  Settings saved;
+  saved.display = "2";
+  saved.scale = "nearest";
+  saved.sound = "none";
+  saved.delay = "+120";
   setenv("QVX_DISPLAY", "1", 1);
   setenv("QVX_SCALE", "", 1);
   unsetenv("QVX_AUDIO_DEVICE");
   setenv("QVX_SOUND_DELAY", "-20", 1);
-  Settings settings;
-  settings.display = "2";
-  settings.scale = "nearest";
-  settings.sound = "none";
-  settings.delay = "+120";
-  settings_apply(settings);
-  EXPECT_STREQ(std::getenv("QVX_DISPLAY"), "1");
-  EXPECT_STREQ(std::getenv("QVX_SCALE"), "nearest");
-  EXPECT_STREQ(std::getenv("QVX_AUDIO_DEVICE"), "none");
-  EXPECT_STREQ(std::getenv("QVX_SOUND_DELAY"), "-20");
+  ShowChoices got = show_choices(saved);
+  EXPECT_EQ(got.display.value, "1");
+  EXPECT_FALSE(got.display_saved);
+  EXPECT_EQ(got.scale.value, "nearest");
+  EXPECT_EQ(got.sound.value, "none");
+  EXPECT_EQ(got.delay.value, "-20");
+  unsetenv("QVX_DISPLAY");
   unsetenv("QVX_SOUND_DELAY");
-  settings_apply(settings);
-  EXPECT_STREQ(std::getenv("QVX_SOUND_DELAY"), "+120");
+  got = show_choices(saved);
+  EXPECT_EQ(got.display.value, "2");
+  EXPECT_TRUE(got.display_saved);
+  EXPECT_EQ(got.delay.value, "+120");
+  got = show_choices(Settings{});
+  EXPECT_TRUE(got.scale.made);  // QVX_SCALE="" with nothing saved
+  EXPECT_EQ(got.scale.value, "");
+  EXPECT_FALSE(got.display.made);
+  EXPECT_FALSE(got.sound.made);
+  unsetenv("QVX_SCALE");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 # The setup program: its core without a window, and the real program under
-# Xvfb driven by keys (setup_program.sh) and on a sound server with two
-# outputs (setup_sync_check.sh).
+# Xvfb driven by keys (setup_program.sh), on a sound server with two
+# outputs (setup_sync_check.sh), and on two monitors (setup_sync_display.sh).
 if(TARGET intro-setup)
   add_executable(setup_screen_test setup_screen_test.cpp)
   target_link_libraries(setup_screen_test PRIVATE qvx_setup_screen qvx_settings
@@ -27,4 +27,9 @@ if(TARGET intro-setup)
   # The clicks must come a second apart within a tenth: a frame held up by
   # other tests on the same cores lets the queue run dry, so it runs alone.
   set_tests_properties(setup_sync_check PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+  # The sync check on the second of two monitors (Xorg's dummy driver).
+  add_test(NAME setup_sync_display
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/setup_sync_display.sh
+                   $<TARGET_FILE:intro-setup> ${CMAKE_BINARY_DIR} $<TARGET_FILE:flash-watch>)
+  set_tests_properties(setup_sync_display PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 endif()

@@ -237,7 +237,7 @@ TEST_F(WithFont, TheOpeningScreen) {
     EXPECT_EQ(black > 0, i != setup_line_count - 1);
     EXPECT_EQ(red > 0, i == setup_line_count - 1);
   }
-  EXPECT_EQ(checksum_of_frame(), 2257128721u);
+  EXPECT_EQ(checksum_of_frame(), 2496522849u);
 }
 
 // A note's rows hold ink below the lines and above the lower rule, its mark
@@ -344,30 +344,43 @@ TEST_F(WithFont, TheTestPictureSaysWhatToLookFor) {
   }
 }
 
-// Frame n's flash and frame n's sound come from the same count: a click
-// starts with the first sample of each frame that starts a flash, and no
-// other frame holds sound.
-TEST(SyncCheck, FlashAndClickInTheSameFrame) {
-  std::vector<int16_t> block(2 * sync_samples_per_frame);
-  int32_t flashes = 0;
-  for (int64_t frame = 0; frame < 3 * sync_frame_rate; ++frame) {
-    sync_sound(frame, block.data());
-    int32_t first_sound = -1, last_sound = -1;
-    for (int32_t i = 0; i < sync_samples_per_frame; ++i)
-      if (block[2 * i] != 0 || block[2 * i + 1] != 0) {
-        if (first_sound < 0) first_sound = i;
-        last_sound = i;
+// Frame n's flash and frame n's sound come from the same count: without a
+// delay a click starts with the first sample of each frame that starts a
+// flash, and no other frame holds sound; a delay moves every click by as
+// many samples, later or earlier, wherever that lands in a frame.
+TEST(SyncCheck, FlashAndClickInTheSameFrameOrDelayedByAsMuch) {
+  for (const int32_t delay : {0, 441, 13230, -13230, -22050}) {
+    SCOPED_TRACE(delay);
+    std::vector<int16_t> block(2 * sync_samples_per_frame);
+    std::vector<int64_t> starts, ends;  // each click's first and last sounding sample
+    for (int64_t frame = 0; frame < 4 * sync_frame_rate; ++frame) {
+      sync_sound(frame, delay, block.data());
+      for (int32_t i = 0; i < sync_samples_per_frame; ++i) {
+        if (block[2 * i] != block[2 * i + 1]) ADD_FAILURE() << "not the same on both sides";
+        if (block[2 * i] == 0) continue;
+        const int64_t at = frame * sync_samples_per_frame + i;
+        if (ends.empty() || at - ends.back() > sync_click_samples) {
+          starts.push_back(at);
+          ends.push_back(at);
+        }
+        ends.back() = at;
       }
-    const bool flash_starts = sync_flashes(frame) && (frame == 0 || !sync_flashes(frame - 1));
-    SCOPED_TRACE(frame);
-    EXPECT_EQ(first_sound, flash_starts ? 0 : -1);
-    if (flash_starts) {
-      ++flashes;
-      EXPECT_GE(last_sound, sync_click_samples - 8);  // the click's tail, decayed to near 0
-      EXPECT_LT(last_sound, sync_click_samples);
     }
+    ASSERT_GE(starts.size(), 3u);
+    // The clicks a second apart, on the flashes' own samples moved by the delay.
+    const int64_t first = ((delay % sync_sample_rate) + sync_sample_rate) % sync_sample_rate;
+    for (size_t k = 0; k < starts.size(); ++k) {
+      EXPECT_EQ(starts[k], first + static_cast<int64_t>(k) * sync_sample_rate) << k;
+      EXPECT_GE(ends[k] - starts[k], sync_click_samples - 8);  // its tail, decayed to near 0
+      EXPECT_LT(ends[k] - starts[k], sync_click_samples);
+    }
+    if (delay == 0)
+      for (int64_t start : starts) {
+        const int64_t frame = start / sync_samples_per_frame;
+        EXPECT_EQ(start % sync_samples_per_frame, 0);
+        EXPECT_TRUE(sync_flashes(frame) && (frame == 0 || !sync_flashes(frame - 1)));
+      }
   }
-  EXPECT_EQ(flashes, 3);  // once a second
 }
 
 // The frames drawn: white whole while flashing, black with the caption's

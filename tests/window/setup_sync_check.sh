@@ -1,8 +1,10 @@
 # The setup program's sync check on a real sound server: PulseAudio with two
 # null sinks, "Hall A" (the default) and "Hall desk B", the latter saved as
-# the show's output. Enter on "Sync check" clicks on that sink and on no
-# other, once a second (the click's place against its flash frame is the
-# core's test); a key brings the screen back, and Escape leaves with 0.
+# the show's output. Enter on "Sync check" starts it in the show's own
+# program, which clicks on that sink and on no other, once a second (the
+# click's place against its flash frame is the core's test); Right there
+# makes the sound later, a key other than Left and Right brings the screen
+# back with the delay changed, and "Start" saves it.
 # Arguments: intro-setup, the build folder (its data.qvx).
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/../pulse_lib.sh"
@@ -36,7 +38,10 @@ win_run "$WIN_TMP" setup "$setup"
 setup_pid=$WIN_PID
 win_find_window "$title" 20
 window=$WIN_WINDOW
+win_wait_until 10 "the setup screen did not get the focus" win_has_focus "$window"
 win_key "$window" Up Return
+win_find_window "QVX IV sync check" 20
+check=$WIN_WINDOW
 
 # Onsets of the clicks: a sample above a quarter of the click's height after
 # a tenth of a second of silence.
@@ -62,7 +67,8 @@ four_clicks() {
   [ "$(wc -w <<<"$WIN_SEEN")" -ge 4 ]
 }
 win_wait_until 20 "Hall desk B did not hear four clicks" four_clicks
-win_key "$window" space
+win_key "$check" Right Right Right space
+win_wait_until 10 "the sync check did not end on a key" win_no_window "QVX IV sync check"
 win_stop "$rec_a"
 win_stop "$rec_b"
 read -r -a at <<<"$(onsets "$WIN_TMP/b.raw")"
@@ -79,8 +85,18 @@ done
 sox -t raw -r $rate -e signed -b 16 -c 2 "$WIN_TMP/a.raw" -n stats 2>&1 | grep -q "RMS lev dB *-inf" ||
   win_fail "the default output was not silent"
 
-xdotool keydown --window "$window" Escape
-win_wait_exit "$setup_pid" 10
-xdotool keyup Escape
-[ "$WIN_STATUS" = 0 ] || win_fail "Escape after the sync check: status $WIN_STATUS"
-echo "sync check: ${#at[@]} clicks on Hall desk B, none on Hall A"
+# Back on the setup screen, "Start" saves the delay set in the check.
+win_find_window "$title" 10
+win_wait_until 10 "the setup screen did not get the focus back" win_has_focus "$window"
+win_key "$window" Down
+# The last key held down: the window is gone before it would be let go.
+xdotool keydown --window "$window" Return || win_fail "xdotool keydown Return failed"
+conf=$XDG_CONFIG_HOME/qvx-iv/settings.conf
+saved_delay() { grep -qx 'delay = +30' "$conf"; }
+win_wait_until 10 "the delay set in the sync check was not saved: $(cat "$conf")" saved_delay
+xdotool keyup Return
+win_find_window "$WIN_TITLE" 20
+win_key "$WIN_WINDOW" Escape
+win_wait_exit "$setup_pid" "$WIN_CLOSING_S"
+[ "$WIN_STATUS" = 0 ] || win_fail "the show after the sync check: status $WIN_STATUS"
+echo "sync check: ${#at[@]} clicks on Hall desk B, none on Hall A; delay = +30 saved"
