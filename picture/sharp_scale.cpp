@@ -244,11 +244,12 @@ void note_changed_rows(const uint32_t* frame, int32_t width, int32_t height, uin
 //     blended by the row shares alone;
 //   across two columns: blended by the column shares (and the row shares).
 // At 2.25 times, two target columns in three and two rows in three lie
-// inside one frame pixel. So a target row is written as nearest neighbour
-// writes it: runs of one pixel, from a row of the frame's (or two frame
-// rows' blended) pixels in the target's format, each made once; then the
-// boundary columns, blended, in the gaps between the runs. Inside one frame
-// row the target rows repeat, copied from the row above.
+// inside one frame pixel. So a target row is made of a row of pixels made
+// once for each frame column (the frame row's, or two frame rows' blended)
+// and one for each boundary column (blended across), converted to the
+// target's format; each target column then copies its one, as nearest
+// neighbour copies a frame pixel. Inside one frame row the target rows
+// repeat, copied from the row above.
 
 int32_t common_factor(int32_t a, int32_t b) {
   while (b != 0) {
