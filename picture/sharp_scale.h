@@ -8,11 +8,9 @@
 // neighbour exactly; only the pixels on a boundary between frame pixels are
 // blended.
 //
-// Kept from one call to the next (file-level caches): the weights of each
-// axis for the sizes last used (in both paths, below), a row of sums and of
-// blended pixels, the fast path's sums of two frame rows (or the two rows
-// mixed, where the sums fit 16 bits), and which frame rows (and, in the fast
-// path, which of their columns) changed.
+// What is kept from one call to the next (the tables of the sizes and part
+// last used, and the rows' buffers) is one cache, SharpCache in
+// sharp_scale.cpp, so that a frame costs no allocation.
 #include <cstdint>
 
 #include "picture/nearest_scale.h"
@@ -44,8 +42,9 @@ WrittenBands sharp_scale_frame(const uint32_t* frame, int32_t width, int32_t hei
 
 // The same by the general path alone, one frame pixel's shares at a time.
 // sharp_scale_frame takes a faster one where the picture is made larger on
-// both axes (its results are the same, bit for bit); this one is kept to
-// check it against.
+// both axes: the target pixels inside one frame pixel copied, as nearest
+// neighbour copies them, the others blended (its results are the same, bit
+// for bit); this one is kept to check it against.
 WrittenBands sharp_scale_frame_plain(const uint32_t* frame, int32_t width, int32_t height,
                                      RowConverter converter, int32_t bytes_per_pixel,
                                      const PixelArea& to, const AreaPart& part, uint32_t* shown);

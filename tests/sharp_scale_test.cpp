@@ -129,14 +129,30 @@ TEST(SharpScale, RedrawsOnlyTheRowsOverWhatChanged) {
   EXPECT_EQ(target, scaled(frame, 8, 6, 18, 13, {0, 0, 18, 13}, 0));
 }
 
+// Every converter's format, as the scaling writes into it.
+struct Format {
+  RowConverter converter;
+  int32_t bytes;
+};
+const Format all_formats[] = {{convert_row_xrgb32, 4}, {convert_row_xbgr32, 4},
+                              {convert_row_rgb24, 3},  {convert_row_bgr24, 3},
+                              {convert_row_rgb565, 2}, {convert_row_bgr565, 2},
+                              {convert_row_rgb555, 2}, {convert_row_bgr555, 2}};
+
 // The fast path (the picture made larger on both axes) gives the plain
-// path's bytes: broken and whole factors, odd sizes, a part of the target,
-// 16-bit and 24-bit output, and the redraw of what changed.
+// path's bytes in every format: broken factors on one axis or both, whole
+// factors, a picture made smaller (the plain path for both), odd sizes and
+// the screens' places, a part of the target; the whole frame first, then
+// changes against `shown` in the first, middle and last rows and columns,
+// whole rows and columns, corners, and a frame that has not changed. The
+// screens' places (many pixels) take one format of each pixel size.
 TEST(SharpScale, TheFastPathGivesThePlainPathsBytes) {
   struct Sizes {
     int32_t from_w, from_h, to_w, to_h;
     AreaPart part;
   };
+  const Format one_of_each_size[] = {{convert_row_xrgb32, 4}, {convert_row_bgr24, 3},
+                                     {convert_row_rgb565, 2}};
   const Sizes cases[] = {
       {64, 48, 144, 108, {0, 0, 144, 108}},  // 2.25 times, as 640 x 480 on 1920 x 1080
       {64, 48, 144, 108, {7, 5, 101, 77}},
@@ -144,43 +160,108 @@ TEST(SharpScale, TheFastPathGivesThePlainPathsBytes) {
       {13, 7, 39, 21, {0, 0, 39, 21}},       // 3 times, odd widths
       {13, 7, 41, 23, {3, 1, 37, 19}},       // broken factors with no common factor
       {17, 9, 17, 31, {0, 0, 17, 31}},       // taller only
+      {64, 48, 128, 108, {0, 0, 128, 108}},  // whole across, broken down
+      {64, 48, 144, 96, {0, 0, 144, 96}},    // broken across, whole down
+      {64, 48, 40, 30, {0, 0, 40, 30}},      // smaller
+      {64, 48, 100, 30, {2, 3, 90, 25}},     // larger across, smaller down
+      {640, 480, 641, 481, {0, 0, 641, 481}},
+      {640, 480, 1366, 768, {1, 0, 1365, 768}},
       {640, 480, 1366, 1025, {1, 0, 1365, 1025}},
+      {640, 480, 1024, 768, {0, 0, 1024, 768}},
+      {640, 480, 1440, 1080, {100, 37, 1201, 1003}},
+      {640, 480, 1920, 1080, {0, 0, 1920, 1080}},
+      {640, 480, 3840, 2160, {5, 3, 3833, 2150}},
   };
-  struct Format {
-    RowConverter converter;
-    int32_t bytes;
+  // The frame pixels changed in a round: whole rows or columns (`whole`), or
+  // single pixels, at a place of each axis: 0 first, 1 middle, 2 last.
+  struct Spot {
+    int32_t column, row;
   };
-  const Format formats[] = {{convert_row_xrgb32, 4}, {convert_row_rgb565, 2},
-                            {convert_row_bgr24, 3}};
+  struct Change {
+    const char* what;
+    bool whole_rows, whole_columns;
+    std::vector<Spot> spots;
+  };
+  const Change changes[] = {
+      {"the first row", true, false, {{0, 0}}},
+      {"the last row", true, false, {{0, 2}}},
+      {"the middle row", true, false, {{0, 1}}},
+      {"the first column", false, true, {{0, 0}}},
+      {"the last column", false, true, {{2, 0}}},
+      {"the middle column", false, true, {{1, 0}}},
+      {"the corners", false, false, {{0, 0}, {2, 0}, {0, 2}, {2, 2}}},
+      {"the middle and the edges' middles", false, false, {{1, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}}},
+      {"nothing", false, false, {}},
+  };
+  const auto place = [](int32_t at, int32_t size) { return at == 0 ? 0 : at == 1 ? size / 2 : size - 1; };
   for (const Sizes& c : cases)
-    for (const Format& f : formats) {
+    for (const Format& f : all_formats) {
+      if (c.from_w * c.from_h > 10000 &&
+          std::none_of(std::begin(one_of_each_size), std::end(one_of_each_size),
+                       [&](const Format& g) { return g.converter == f.converter; }))
+        continue;
       SCOPED_TRACE(testing::Message() << c.from_w << "x" << c.from_h << " to " << c.to_w << "x"
-                                      << c.to_h << ", " << f.bytes << " bytes");
+                                      << c.to_h << ", " << f.bytes << " bytes, format "
+                                      << &f - all_formats);
       std::vector<uint32_t> frame = numbered_frame(c.from_w, c.from_h, c.to_w);
       // The unused byte set, which no channel may take in.
       for (uint32_t& pixel : frame) pixel |= (pixel & 0xFF) << 24;
       const int32_t pitch = c.to_w * f.bytes;
-      std::vector<uint8_t> fast(static_cast<size_t>(pitch * c.to_h), 0x5A);
+      std::vector<uint8_t> fast(static_cast<size_t>(pitch) * c.to_h, 0x5A);
       std::vector<uint8_t> plain = fast;
       const PixelArea fast_area{fast.data(), c.to_w, c.to_h, pitch};
       const PixelArea plain_area{plain.data(), c.to_w, c.to_h, pitch};
       std::vector<uint32_t> fast_shown(frame.size(), 0), plain_shown(frame.size(), 0);
-      for (int round = 0; round < 2; ++round) {
+      // The fast path's bytes are the plain path's, and every byte it
+      // changed lies in a band it names, inside the part.
+      const auto compare = [&](const char* what) {
+        const std::vector<uint8_t> before = fast;
         const WrittenBands a = sharp_scale_frame(frame.data(), c.from_w, c.from_h, f.converter,
                                                  f.bytes, fast_area, c.part, fast_shown.data());
-        const WrittenBands b = sharp_scale_frame_plain(frame.data(), c.from_w, c.from_h,
-                                                       f.converter, f.bytes, plain_area, c.part,
-                                                       plain_shown.data());
-        ASSERT_EQ(fast, plain) << "round " << round;
-        ASSERT_EQ(a.count, b.count);
+        sharp_scale_frame_plain(frame.data(), c.from_w, c.from_h, f.converter, f.bytes,
+                                plain_area, c.part, plain_shown.data());
+        ASSERT_TRUE(fast == plain) << what;
+        EXPECT_EQ(fast_shown, frame) << what;
         for (int32_t k = 0; k < a.count; ++k) {
-          EXPECT_EQ(a.bands[k].y, b.bands[k].y);
-          EXPECT_EQ(a.bands[k].height, b.bands[k].height);
+          const AreaPart& band = a.bands[k];
+          EXPECT_TRUE(band.x >= c.part.x && band.y >= c.part.y &&
+                      band.x + band.width <= c.part.x + c.part.width &&
+                      band.y + band.height <= c.part.y + c.part.height)
+              << what << ": band " << k;
         }
-        // Then one frame row changed, in two places.
-        const int32_t row = c.from_h / 2;
-        frame[static_cast<size_t>(row * c.from_w)] ^= 0xFF00FF;
-        frame[static_cast<size_t>(row * c.from_w + c.from_w - 1)] ^= 0x00FF00;
+        for (size_t i = 0; i < fast.size(); ++i) {
+          if (fast[i] == before[i]) continue;
+          const int32_t x = static_cast<int32_t>(i % static_cast<size_t>(pitch)) / f.bytes;
+          const int32_t y = static_cast<int32_t>(i / static_cast<size_t>(pitch));
+          bool named = false;
+          for (int32_t k = 0; k < a.count; ++k) {
+            const AreaPart& band = a.bands[k];
+            named = named || (x >= band.x && x < band.x + band.width && y >= band.y &&
+                              y < band.y + band.height);
+          }
+          ASSERT_TRUE(named) << what << ": pixel " << x << "," << y << " changed outside the bands";
+        }
+      };
+      compare("the whole frame");
+      // Changed pixels take the darkest and the brightest values in turn, the
+      // sums' bounds.
+      uint32_t round = 0;
+      for (const Change& change : changes) {
+        for (const Spot& spot : change.spots) {
+          const int32_t column = place(spot.column, c.from_w), row = place(spot.row, c.from_h);
+          for (int32_t t = 0; t < c.from_h; ++t)
+            for (int32_t s = 0; s < c.from_w; ++s) {
+              const bool hit = change.whole_rows      ? t == row
+                               : change.whole_columns ? s == column
+                                                      : s == column && t == row;
+              if (hit)
+                frame[static_cast<size_t>(t * c.from_w + s)] =
+                    (s + t + round) % 2 ? 0xFFFFFFFFu : 0x00000000u;
+            }
+        }
+        ++round;
+        compare(change.what);
+        if (HasFatalFailure()) return;
       }
     }
 }
@@ -217,10 +298,6 @@ TEST(SharpScale, TheFastPathRedrawsOnlyTheChangedColumnsAsTheWholeHasThem) {
   };
   const auto place = [](int32_t sixths, int32_t add, int32_t size) {
     return std::min(size - 1, sixths * size / 6 + add);
-  };
-  struct Format {
-    RowConverter converter;
-    int32_t bytes;
   };
   const Format formats[] = {{convert_row_xrgb32, 4}, {convert_row_rgb565, 2},
                             {convert_row_bgr24, 3}};
