@@ -32,7 +32,7 @@ drawn() {
 win_wait_until 20 "the setup screen is not drawn" drawn
 setup_window=$WIN_WINDOW
 
-# Whether line N (0 the display, 6 "Start") is the chosen one: its row, and
+# Whether line N (0 the display, 7 "Start") is the chosen one: its row, and
 # only its, holds the show's red ink. The screen is found by its top red
 # rule (rows 40 to 43 of the 640-wide window), wherever Wine put it.
 chosen_is() {
@@ -48,8 +48,8 @@ if rule is None:
     sys.exit()
 left = rows[rule].find(red) // 3
 top = rule - 40
-for line in range(7):
-    y0 = top + 132 + 30 * line
+for line in range(8):
+    y0 = top + 100 + 30 * line
     if any(red in rows[y][3 * left:3 * (left + 640)] for y in range(y0, y0 + 9)):
         print(line)
 PYTHON
@@ -63,10 +63,10 @@ keys_to() {
   win_key "$setup_window" "$key"
   win_wait_until 10 "$key did not choose line $line" chosen_is "$line"
 }
-win_wait_until 10 "the screen does not open on \"Start\"" chosen_is 6
+win_wait_until 10 "the screen does not open on \"Start\"" chosen_is 7
 
+keys_to Up 6
 keys_to Up 5
-keys_to Up 4
 last_key "$setup_window" Return "$title"
 win_find_window "QVX IV test picture" 60
 last_key "$WIN_WINDOW" space "QVX IV test picture"
@@ -75,11 +75,12 @@ setup_window=$WIN_WINDOW
 [ ! -e "$settings" ] || win_fail "the test picture saved the choices"
 echo "the test picture came and went"
 
-# From "Test picture": Up twice is the scale line; Down four times "Start".
+# From "Test picture": Up three times is the scale line; Down five times "Start".
+keys_to Up 4
 keys_to Up 3
 keys_to Up 2
 win_key "$setup_window" Right
-for line in 3 4 5 6; do keys_to Down "$line"; done
+for line in 3 4 5 6 7; do keys_to Down "$line"; done
 last_key "$setup_window" Return "$title"
 win_find_window "$WIN_TITLE" 60
 grep -q '^scale = integer' "$settings" || win_fail "Start did not save the change in $settings"
