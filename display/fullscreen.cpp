@@ -6,6 +6,7 @@
 // choices are the mode and whether the show is in view.
 #include <initializer_list>
 
+#include "assets/frame_drawn.h"
 #include "display/display_choice.h"
 #include "display/presenter.h"
 #include "display/sdl_events.h"
@@ -119,6 +120,8 @@ int32_t display_present(const uint32_t* frame) {
   // it has a picture: the first frame is shown unasked.
   const bool waits_for_picture = on_wayland() && !shown_once;
   if ((!has_focus || minimised) && !waits_for_picture) {
+    // Not shown: what was drawn for it is drawn with the next one shown.
+    keep_frame_drawn();
     SDL_Delay(1);
     return 1;
   }

@@ -88,38 +88,34 @@ bool take_new_surface(SurfacePicture& shown, SDL_Surface* target, const SDL_Rect
 }
 
 // Scales the frame onto `drawn`, the part of its place on a screen. The
-// surface keeps what was drawn: rows of the frame that did not change since
-// are not drawn again, unless the surface, the picture's place or its format
-// changed, or something lies over it. Returns how many of `changed` it set
+// surface keeps what was drawn: only what changed in the frame since is
+// drawn again, unless the surface, the picture's place or its format
+// changed, or something lay over it. Returns how many of `changed` it set
 // (1, the drawn part as it stands, where nothing could be drawn).
 int draw_picture(SurfacePicture& shown, const SurfaceFrame& frame, SDL_Surface* target,
                  RowConverter converter, const SDL_Rect& place, const SDL_Rect& drawn, bool whole,
                  SDL_Rect* changed) {
-  if (SDL_RectEmpty(&drawn) || SDL_LockSurface(target) != 0) return 1;
+  if (SDL_RectEmpty(&drawn) || SDL_LockSurface(target) != 0) {
+    shown.holds_frame = false;
+    return 1;
+  }
   const int bytes = target->format->BytesPerPixel;
   const PixelArea to{
       static_cast<uint8_t*>(target->pixels) + place.y * target->pitch + place.x * bytes, place.w,
       place.h, target->pitch};
   const AreaPart part{drawn.x - place.x, drawn.y - place.y, drawn.w, drawn.h};
-  const size_t frame_size =
-      static_cast<size_t>(frame.fit.frame_width) * static_cast<size_t>(frame.fit.frame_height);
-  const bool same = frame.over == nullptr && !whole && shown.frame.size() == frame_size &&
+  const bool same = frame.over == nullptr && !whole && shown.holds_frame &&
                     shown.pixels == target->pixels && same_rect(shown.place, place) &&
                     same_rect(shown.drawn, drawn) && shown.converter == converter;
   const WrittenBands written = scaler_for(frame.fit, place)(
       frame.frame, frame.fit.frame_width, frame.fit.frame_height, converter, bytes, to, part,
-      same ? shown.frame.data() : nullptr);
-  if (!same) {
-    // What lies over the picture is drawn again the next time.
-    if (frame.over == nullptr)
-      shown.frame.assign(frame.frame, frame.frame + frame_size);
-    else
-      shown.frame.clear();
-    shown.pixels = target->pixels;
-    shown.place = place;
-    shown.drawn = drawn;
-    shown.converter = converter;
-  }
+      same ? frame.changed : nullptr);
+  // What lies over the picture is drawn again the next time.
+  shown.holds_frame = frame.over == nullptr;
+  shown.pixels = target->pixels;
+  shown.place = place;
+  shown.drawn = drawn;
+  shown.converter = converter;
   SDL_UnlockSurface(target);
   // The written bands alone: the rows between them are as the screen has them.
   for (int i = 0; i < written.count; ++i) {
@@ -149,10 +145,12 @@ void surface_show(SurfacePicture& shown, SDL_Window* window, const SurfaceFrame&
   // What is sent when the window is not sent whole.
   SDL_Rect changed[WrittenBands::most] = {drawn};
   int changed_count = 1;
-  if (converter == nullptr)
+  if (converter == nullptr) {
     show_through_staged(shown, frame, target, place);
-  else
+    shown.holds_frame = false;
+  } else {
     changed_count = draw_picture(shown, frame, target, converter, place, drawn, whole, changed);
+  }
   if (frame.over != nullptr) {
     SDL_Rect over_at = frame.over_at;
     SDL_BlitSurface(frame.over, nullptr, target, &over_at);

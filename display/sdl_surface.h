@@ -1,13 +1,13 @@
 #pragma once
 // Showing frames on the window's own surface, scaled by our own copy
-// (picture/): the way without a graphics card. Only the rows of the picture
-// that changed since the last time are drawn and sent, and only the part of
-// the window that lies on a screen.
+// (picture/): the way without a graphics card. Only what the frame step drew
+// since the frame last shown is drawn and sent, and only the part of the
+// window that lies on a screen.
 #include <SDL.h>
 
 #include <cstdint>
-#include <vector>
 
+#include "picture/nearest_scale.h"
 #include "picture/row_converters.h"
 #include "picture/scale_mode.h"
 
@@ -16,12 +16,13 @@ struct SurfacePicture {
   // The surface whose black surround is drawn, at its size.
   SDL_Surface* surface;
   int width, height;
-  // What its picture was last drawn for, with the frame drawn then (empty
-  // when something was drawn over it, which must be drawn over again).
+  // What its picture was last drawn for, and whether it holds that frame
+  // whole (not when something was drawn over it, which must be drawn over
+  // again, or when it could not be drawn).
   void* pixels;
   SDL_Rect place, drawn;
   RowConverter converter;
-  std::vector<uint32_t> frame;
+  bool holds_frame;
   // On a surface whose format we have no converter for, the picture is
   // scaled into `staged`, in the Frame's own format at the place's size,
   // which SDL then converts onto the surface.
@@ -41,6 +42,9 @@ struct SurfaceFrame {
   SDL_Surface* over;       // in the surface's format, or nullptr
   SDL_Rect over_at;        // where it lies, in window coordinates
   bool whole;              // the window was uncovered: all of it is sent
+  // Where the frame changed since the frame last given (one for each frame
+  // row), or nullptr: all of it.
+  const ColumnSpan* changed;
 };
 
 // Draws the frame onto the window's surface on its place for the surface's

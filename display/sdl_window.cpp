@@ -1,9 +1,13 @@
 #include "display/sdl_window.h"
 
+#include <vector>
+
+#include "assets/frame_drawn.h"
 #include "display/sdl_card.h"
 #include "display/sdl_pace.h"
 #include "display/sdl_start.h"
 #include "display/sdl_surface.h"
+#include "assets/images.h"
 #include "picture/row_converters.h"
 
 namespace {
@@ -25,6 +29,9 @@ struct Window {
   WindowOver over;
   SDL_Surface* over_picture;
   bool send_whole;  // the next present sends the whole window
+  // What the frame step drew since the frame last shown, a span for each
+  // frame row, read from its record at each present.
+  std::vector<ColumnSpan> changed;
 };
 Window window{};
 
@@ -54,6 +61,22 @@ bool go_full_screen(const SDL_DisplayMode* mode) {
   return SDL_SetWindowFullscreen(window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 
+// Where the frame changed since the frame last shown, from the frame step's
+// record (of the Frame, which the programs show); nullptr where it counts as
+// drawn everywhere.
+const ColumnSpan* changed_since_shown() {
+  const int32_t rows = window.fit.frame_height;
+  if (frame_drawn_everywhere() || window.frame != Frame || window.fit.frame_width != frame_width ||
+      rows != frame_height)
+    return nullptr;
+  window.changed.resize(static_cast<size_t>(rows));
+  for (int32_t y = 0; y < rows; ++y) {
+    const RowSpan span = frame_drawn_in_row(y);
+    window.changed[static_cast<size_t>(y)] = ColumnSpan{span.first, span.last};
+  }
+  return window.changed.data();
+}
+
 // Shows the frame last taken, with what lies over it.
 void show(bool whole) {
   if (window.card.in_use) {
@@ -65,7 +88,7 @@ void show(bool whole) {
   } else {
     surface_show(window.surface, window.sdl,
                  SurfaceFrame{window.frame, window.fit, window.converter, window.format,
-                              window.over.picture, window.over.at, whole});
+                              window.over.picture, window.over.at, whole, changed_since_shown()});
   }
 }
 
@@ -146,6 +169,8 @@ bool window_take_event(const SDL_Event& event) {
 int32_t window_present(const uint32_t* frame, const WindowOver& over) {
   if (window.card.in_use) {
     if (!card_upload(window.card, window.converter, frame)) {
+      // Not shown: what was drawn for it is drawn with the next one.
+      keep_frame_drawn();
       sdl_pace_drop();
       return 0;
     }

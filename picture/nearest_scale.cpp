@@ -158,19 +158,24 @@ void write_span(const uint32_t* source_row, uint8_t* row, const RowSpan& span, b
 
 }  // namespace
 
-bool find_changes(const uint32_t* source_row, uint32_t* shown_row, int32_t width, int32_t* first,
-                  int32_t* last) {
-  if (std::memcmp(shown_row, source_row, sizeof(uint32_t) * static_cast<size_t>(width)) == 0)
-    return false;
-  while (*first + block <= width && same_block(shown_row + *first, source_row + *first))
-    *first += block;
-  while (shown_row[*first] == source_row[*first]) ++*first;
-  while (*last + 1 >= block &&
-         same_block(shown_row + *last + 1 - block, source_row + *last + 1 - block))
-    *last -= block;
-  while (shown_row[*last] == source_row[*last]) --*last;
-  std::memcpy(shown_row + *first, source_row + *first, sizeof(uint32_t) * (*last + 1 - *first));
-  return true;
+void changed_columns(const uint32_t* before, const uint32_t* after, int32_t width,
+                     int32_t height, ColumnSpan* spans) {
+  const size_t row_bytes = sizeof(uint32_t) * static_cast<size_t>(width);
+  for (int32_t y = 0; y < height; ++y) {
+    const uint32_t* was = before + static_cast<ptrdiff_t>(y) * width;
+    const uint32_t* now = after + static_cast<ptrdiff_t>(y) * width;
+    int32_t first = 0, last = width - 1;
+    if (std::memcmp(was, now, row_bytes) == 0) {
+      spans[y] = ColumnSpan{width, -1};
+      continue;
+    }
+    while (first + block <= width && same_block(was + first, now + first)) first += block;
+    while (was[first] == now[first]) ++first;
+    while (last + 1 >= block && same_block(was + last + 1 - block, now + last + 1 - block))
+      last -= block;
+    while (was[last] == now[last]) --last;
+    spans[y] = ColumnSpan{first, last};
+  }
 }
 
 NearestCache nearest_cache;
@@ -194,7 +199,7 @@ int32_t nearest_source(int32_t to, int32_t from_size, int32_t to_size) {
 
 WrittenBands scale_frame(const uint32_t* frame, int32_t width, int32_t height,
                          RowConverter converter, int32_t bytes_per_pixel, const PixelArea& to,
-                         const AreaPart& part, uint32_t* shown) {
+                         const AreaPart& part, const ColumnSpan* changed) {
   WrittenBands written{};
   if (part.width <= 0 || part.height <= 0) return written;
   // The same width: each row converted straight into place, no columns to pick.
@@ -217,11 +222,13 @@ WrittenBands scale_frame(const uint32_t* frame, int32_t width, int32_t height,
     last_source = source;
     const uint32_t* source_row = frame + static_cast<ptrdiff_t>(source) * width;
     int32_t first = 0, last = width - 1;
-    if (shown != nullptr &&
-        !find_changes(source_row, shown + static_cast<ptrdiff_t>(source) * width, width, &first,
-                      &last)) {
-      span.columns = 0;
-      continue;
+    if (changed != nullptr) {
+      first = changed[source].first;
+      last = changed[source].last;
+      if (first > last) {
+        span.columns = 0;
+        continue;
+      }
     }
     span = span_of_columns(first, last, same_width, bytes_per_pixel, part);
     if (span.columns <= 0) continue;

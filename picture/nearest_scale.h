@@ -41,23 +41,29 @@ struct WrittenBands {
 // new band while there is room for one.
 void note_written(WrittenBands* written, int32_t y, int32_t x, int32_t count);
 
-// Narrows [*first, *last] (columns of a frame row, from 0 and width - 1 for
-// the whole row) to the columns where `source_row` differs from `shown_row`,
-// found 16 pixels at a time, and brings those up to date; false when nothing
-// differs.
-bool find_changes(const uint32_t* source_row, uint32_t* shown_row, int32_t width, int32_t* first,
-                  int32_t* last);
+// Where the frame changed since it was last scaled onto the same part of
+// the same target: each frame row's first and last changed columns, first
+// past last where the row did not change. The show's come from the frame
+// step's record of what it drew (assets/frame_drawn.h).
+struct ColumnSpan {
+  int32_t first, last;
+};
+
+// The spans where `after` differs from `before` (both width x height), into
+// `spans` (height of them), found 16 pixels at a time: for what has no
+// record, the tests and the benchmark.
+void changed_columns(const uint32_t* before, const uint32_t* after, int32_t width,
+                     int32_t height, ColumnSpan* spans);
 
 // Scales the width x height frame onto the whole of `to`, writing only the
 // pixels inside `part`, in the format of `converter`, whose pixels have
-// bytes_per_pixel (2, 3 or 4) bytes. `shown`, where not nullptr, is the
-// frame as it was last scaled onto the same part of the same target: the
-// rows that equal it there, and the columns of a row before its first and
-// after its last change, are left as they are, and it is brought up to
-// date. Returns what was written, within `part`.
+// bytes_per_pixel (2, 3 or 4) bytes. `changed`, where not nullptr, says
+// where the frame changed since it was last scaled onto the same part of
+// the same target: the rows that did not, and the columns of a row outside
+// its span, are left as they are. Returns what was written, within `part`.
 WrittenBands scale_frame(const uint32_t* frame, int32_t width, int32_t height,
                          RowConverter converter, int32_t bytes_per_pixel, const PixelArea& to,
-                         const AreaPart& part, uint32_t* shown);
+                         const AreaPart& part, const ColumnSpan* changed);
 
 // What scale_frame keeps from one call to the next, so that a frame costs no
 // allocation and no division a pixel. The target columns of the part, from

@@ -62,7 +62,7 @@ struct SharpCache {
   std::vector<uint32_t> column_sums;
   // A target row's blended pixels of the part, in the Frame's format.
   std::vector<uint32_t> blended_row;
-  // Which frame rows differ from `shown`.
+  // Which frame rows changed.
   std::vector<uint8_t> row_changed;
 
   // The faster path (the picture made larger on both axes), for the part.
@@ -77,8 +77,8 @@ struct SharpCache {
   // column inside one frame column takes that frame column's, a boundary
   // column its own, after them.
   std::vector<int32_t> column_source;
-  // For each frame row, the first and last columns where it differs from
-  // `shown` (first past last where it does not).
+  // For each frame row, the first and last columns where it changed (first
+  // past last where it did not).
   std::vector<int32_t> change_first, change_last;
   // Two frame rows mixed by their row shares, frame column by frame column, in
   // four 16-bit lanes (blue, green, red and the unused byte), and one column
@@ -219,19 +219,13 @@ void blend_row(const uint32_t* frame, int32_t width, int32_t height, int32_t y,
   }
 }
 
-// Which frame rows differ from `shown` (every row where it is nullptr), and
-// `shown` brought up to date.
-void note_changed_rows(const uint32_t* frame, int32_t width, int32_t height, uint32_t* shown) {
+// Which frame rows changed (every row where `changed` is nullptr).
+void note_changed_rows(int32_t height, const ColumnSpan* changed) {
   std::vector<uint8_t>& row_changed = sharp_cache.row_changed;
   row_changed.assign(static_cast<size_t>(height), 1);
-  if (shown == nullptr) return;
-  const size_t row_bytes = sizeof(uint32_t) * static_cast<size_t>(width);
-  for (int32_t t = 0; t < height; ++t) {
-    const uint32_t* now = frame + static_cast<ptrdiff_t>(t) * width;
-    uint32_t* before = shown + static_cast<ptrdiff_t>(t) * width;
-    row_changed[static_cast<size_t>(t)] = std::memcmp(before, now, row_bytes) != 0;
-    if (row_changed[static_cast<size_t>(t)]) std::memcpy(before, now, row_bytes);
-  }
+  if (changed == nullptr) return;
+  for (int32_t t = 0; t < height; ++t)
+    row_changed[static_cast<size_t>(t)] = changed[t].first <= changed[t].last;
 }
 
 // ---------------------------------------------------------------------------
@@ -350,22 +344,16 @@ bool fits_sixteen(const Rounding& rounding) {
   return rounding.whole <= 128 && rounding.scale < 65536 && rounding.shift < 32;
 }
 
-// Each frame row's changed columns (all where `shown` is nullptr), and
-// `shown` brought up to date.
-void note_changed_spans(const uint32_t* frame, int32_t width, int32_t height, uint32_t* shown) {
+// Each frame row's changed columns (all where `changed` is nullptr).
+void note_changed_spans(int32_t width, int32_t height, const ColumnSpan* changed) {
   std::vector<int32_t>& change_first = sharp_cache.change_first;
   std::vector<int32_t>& change_last = sharp_cache.change_last;
   change_first.assign(static_cast<size_t>(height), 0);
   change_last.assign(static_cast<size_t>(height), width - 1);
-  if (shown == nullptr) return;
+  if (changed == nullptr) return;
   for (int32_t t = 0; t < height; ++t) {
-    int32_t* first = &change_first[static_cast<size_t>(t)];
-    int32_t* last = &change_last[static_cast<size_t>(t)];
-    if (!find_changes(frame + static_cast<ptrdiff_t>(t) * width,
-                      shown + static_cast<ptrdiff_t>(t) * width, width, first, last)) {
-      *first = width;
-      *last = -1;
-    }
+    change_first[static_cast<size_t>(t)] = changed[t].first <= changed[t].last ? changed[t].first : width;
+    change_last[static_cast<size_t>(t)] = changed[t].first <= changed[t].last ? changed[t].last : -1;
   }
 }
 
@@ -597,7 +585,7 @@ void write_columns(const uint8_t* from, uint8_t* row, size_t begin, size_t end) 
 
 WrittenBands sharp_scale_larger(const uint32_t* frame, int32_t width, int32_t height,
                                 RowConverter converter, int32_t bytes_per_pixel,
-                                const PixelArea& to, const AreaPart& part, uint32_t* shown) {
+                                const PixelArea& to, const AreaPart& part, const ColumnSpan* changed) {
   SharpCache& c = sharp_cache;
   WrittenBands written{};
   map_larger_axis(&c.columns, width, to.width, part.x, part.width);
@@ -624,7 +612,7 @@ WrittenBands sharp_scale_larger(const uint32_t* frame, int32_t width, int32_t he
   c.row_converted.resize((static_cast<size_t>(width) + boundary_count) * bytes);
   uint32_t* boundary_pixels = c.row_pixels.data() + width;
   c.mixed_row.assign(4 * (static_cast<size_t>(width) + 1), 0);
-  note_changed_spans(frame, width, height, shown);
+  note_changed_spans(width, height, changed);
   // The frame has changed since the last call: no row's sums are kept.
   c.row_sums[0].row = c.row_sums[1].row = -1;
   bool above_written = false;  // the target row above was written in this call
@@ -727,16 +715,18 @@ int32_t area_shares(int32_t to, int32_t from_size, int32_t to_size, AreaShare* s
 
 WrittenBands sharp_scale_frame(const uint32_t* frame, int32_t width, int32_t height,
                                RowConverter converter, int32_t bytes_per_pixel,
-                               const PixelArea& to, const AreaPart& part, uint32_t* shown) {
+                               const PixelArea& to, const AreaPart& part,
+                               const ColumnSpan* changed) {
   if (to.width >= width && to.height >= height && part.width > 0 && part.height > 0)
-    return sharp_scale_larger(frame, width, height, converter, bytes_per_pixel, to, part, shown);
+    return sharp_scale_larger(frame, width, height, converter, bytes_per_pixel, to, part, changed);
   return sharp_scale_frame_plain(frame, width, height, converter, bytes_per_pixel, to, part,
-                                 shown);
+                                 changed);
 }
 
 WrittenBands sharp_scale_frame_plain(const uint32_t* frame, int32_t width, int32_t height,
                                      RowConverter converter, int32_t bytes_per_pixel,
-                                     const PixelArea& to, const AreaPart& part, uint32_t* shown) {
+                                     const PixelArea& to, const AreaPart& part,
+                                     const ColumnSpan* changes) {
   WrittenBands written{};
   if (part.width <= 0 || part.height <= 0) return written;
   SharpCache& c = sharp_cache;
@@ -744,7 +734,7 @@ WrittenBands sharp_scale_frame_plain(const uint32_t* frame, int32_t width, int32
   map_axis(&c.row_shares, height, to.height);
   c.column_sums.resize(3 * static_cast<size_t>(width));
   c.blended_row.resize(static_cast<size_t>(part.width));
-  note_changed_rows(frame, width, height, shown);
+  note_changed_rows(height, changes);
   const size_t row_bytes = static_cast<size_t>(part.width) * static_cast<size_t>(bytes_per_pixel);
   bool above_written = false;  // the target row above was written in this call
   for (int32_t y = part.y; y < part.y + part.height; ++y) {

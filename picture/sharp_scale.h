@@ -30,15 +30,16 @@ int32_t area_shares(int32_t to, int32_t from_size, int32_t to_size, AreaShare* s
 
 // As scale_frame (picture/nearest_scale.h), by area: the width x height frame
 // onto the whole of `to`, only the pixels inside `part` written, in the
-// format of `converter` with bytes_per_pixel bytes a pixel. `shown`, where
-// not nullptr, is the frame as it was last scaled onto the same part of the
-// same target: the target rows whose frame rows all equal it there are left
-// as they are (and, in the faster path, the columns of a row that cover only
-// frame columns before the first or after the last change of its frame
-// rows), and it is brought up to date.
+// format of `converter` with bytes_per_pixel bytes a pixel. `changed`,
+// where not nullptr, says where the frame changed since it was last scaled
+// onto the same part of the same target: the target rows whose frame rows
+// all did not change are left as they are (and, in the faster path, the
+// columns of a row that cover only frame columns outside its frame rows'
+// spans).
 WrittenBands sharp_scale_frame(const uint32_t* frame, int32_t width, int32_t height,
                                RowConverter converter, int32_t bytes_per_pixel,
-                               const PixelArea& to, const AreaPart& part, uint32_t* shown);
+                               const PixelArea& to, const AreaPart& part,
+                               const ColumnSpan* changed);
 
 // The same by the general path alone, one frame pixel's shares at a time.
 // sharp_scale_frame takes a faster one where the picture is made larger on
@@ -47,4 +48,5 @@ WrittenBands sharp_scale_frame(const uint32_t* frame, int32_t width, int32_t hei
 // for bit); this one is kept to check it against.
 WrittenBands sharp_scale_frame_plain(const uint32_t* frame, int32_t width, int32_t height,
                                      RowConverter converter, int32_t bytes_per_pixel,
-                                     const PixelArea& to, const AreaPart& part, uint32_t* shown);
+                                     const PixelArea& to, const AreaPart& part,
+                                     const ColumnSpan* changed);

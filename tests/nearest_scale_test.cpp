@@ -3,6 +3,7 @@
 // and broken factors, and a part of the target gets exactly the part of the
 // whole picture and nothing outside it.
 #include "picture/nearest_scale.h"
+#include "tests/support/frame_changes.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ TEST(NearestScale, EveryPixelTakesTheConvertedSourcePixelUnderItsCentre) {
   }
 }
 
-// With the frame last shown, only the columns of the rows that changed are
+// Told where the frame changed, only those columns of those rows are
 // written, the target ending as a whole scaling leaves it, in every format
 // and in a part of the target; the bands of rows written are said.
 TEST(NearestScale, OnlyChangedRowsAreWrittenAgain) {
@@ -92,11 +93,11 @@ TEST(NearestScale, OnlyChangedRowsAreWrittenAgain) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
   };
   WrittenBands written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole,
-                                     shown.data());
+                                     changes_since(shown, frame, w, h).data());
   ASSERT_EQ(written.count, 1);
   EXPECT_TRUE(same_part(written.bands[0], whole));
-  EXPECT_EQ(shown, frame);
-  written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole, shown.data());
+  written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole,
+                        changes_since(shown, frame, w, h).data());
   EXPECT_EQ(written.count, 0);
   // Source rows 10 and 20 change: target rows 22-24 from source column 3's
   // first target column to column 40's last, and rows 45-46 in source column 63's.
@@ -104,7 +105,8 @@ TEST(NearestScale, OnlyChangedRowsAreWrittenAgain) {
   frame[10 * w + 40] ^= 1;
   frame[20 * w + 63] ^= 1;
   const std::vector<uint8_t> before = to.pixels;
-  written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole, shown.data());
+  written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole,
+                        changes_since(shown, frame, w, h).data());
   ASSERT_EQ(written.count, 2);
   EXPECT_TRUE(same_part(written.bands[0], AreaPart{7, 22, 92 - 7, 3}));
   EXPECT_TRUE(same_part(written.bands[1], AreaPart{142, 45, 2, 2}));
@@ -114,7 +116,8 @@ TEST(NearestScale, OnlyChangedRowsAreWrittenAgain) {
   EXPECT_NE(to.pixels, before);
   // Twelve changed rows apart: past the most bands, the last holds the rest.
   for (int32_t r = 0; r < 12; ++r) frame[static_cast<size_t>(4 * r * w + r)] ^= 1;
-  written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole, shown.data());
+  written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole,
+                        changes_since(shown, frame, w, h).data());
   ASSERT_EQ(written.count, WrittenBands::most);
   for (int32_t b = 0; b + 1 < written.count; ++b)
     EXPECT_LT(written.bands[b].y + written.bands[b].height, written.bands[b + 1].y);
@@ -133,7 +136,7 @@ TEST(NearestScale, OnlyChangedRowsAreWrittenAgain) {
       for (int32_t k = 0; k < round % 4; ++k)
         changing[static_cast<size_t>((round * 7919 + k * 104729) % (c.from_w * c.from_h))] += 1;
       scale_frame(changing.data(), c.from_w, c.from_h, c.converter, c.bytes, target.area(), c.part,
-                  last.data());
+                  changes_since(last, changing, c.from_w, c.from_h).data());
       Picture whole_model(c.to_w, c.to_h, c.bytes, 0xEE);
       scale_frame(changing.data(), c.from_w, c.from_h, c.converter, c.bytes, whole_model.area(),
                   c.part, nullptr);

@@ -6,6 +6,7 @@
 // format, and the redraw of only what changed; the fast path for a picture
 // made larger against the plain one.
 #include "picture/sharp_scale.h"
+#include "tests/support/frame_changes.h"
 
 #include <gtest/gtest.h>
 
@@ -119,8 +120,8 @@ TEST(SharpScale, RedrawsOnlyTheRowsOverWhatChanged) {
   frame[static_cast<size_t>(3 * 8 + 5)] ^= 0x102030;
   const PixelArea area{reinterpret_cast<uint8_t*>(target.data()), 18, 13, 18 * 4};
   const WrittenBands written = sharp_scale_frame(frame.data(), 8, 6, convert_row_xrgb32, 4, area,
-                                                 {0, 0, 18, 13}, shown.data());
-  EXPECT_EQ(shown, frame);
+                                                 {0, 0, 18, 13},
+                                                 changes_since(shown, frame, 8, 6).data());
   ASSERT_EQ(written.count, 1);
   // Frame row 3 covers [3, 4) of 6: target rows 6 (which also covers row 2)
   // to 8 (which also covers row 4) of 13.
@@ -211,17 +212,17 @@ TEST(SharpScale, TheFastPathGivesThePlainPathsBytes) {
       std::vector<uint8_t> plain = fast;
       const PixelArea fast_area{fast.data(), c.to_w, c.to_h, pitch};
       const PixelArea plain_area{plain.data(), c.to_w, c.to_h, pitch};
-      std::vector<uint32_t> fast_shown(frame.size(), 0), plain_shown(frame.size(), 0);
+      std::vector<uint32_t> shown(frame.size(), 0);
       // The fast path's bytes are the plain path's, and every byte it
       // changed lies in a band it names, inside the part.
       const auto compare = [&](const char* what) {
         const std::vector<uint8_t> before = fast;
+        const std::vector<ColumnSpan> changed = changes_since(shown, frame, c.from_w, c.from_h);
         const WrittenBands a = sharp_scale_frame(frame.data(), c.from_w, c.from_h, f.converter,
-                                                 f.bytes, fast_area, c.part, fast_shown.data());
+                                                 f.bytes, fast_area, c.part, changed.data());
         sharp_scale_frame_plain(frame.data(), c.from_w, c.from_h, f.converter, f.bytes,
-                                plain_area, c.part, plain_shown.data());
+                                plain_area, c.part, changed.data());
         ASSERT_TRUE(fast == plain) << what;
-        EXPECT_EQ(fast_shown, frame) << what;
         for (int32_t k = 0; k < a.count; ++k) {
           const AreaPart& band = a.bands[k];
           EXPECT_TRUE(band.x >= c.part.x && band.y >= c.part.y &&
@@ -314,7 +315,7 @@ TEST(SharpScale, TheFastPathRedrawsOnlyTheChangedColumnsAsTheWholeHasThem) {
         std::vector<uint8_t> plain = fast;
         const PixelArea fast_area{fast.data(), c.to_w, c.to_h, pitch};
         sharp_scale_frame(frame.data(), c.from_w, c.from_h, f.converter, f.bytes, fast_area,
-                          c.part, shown.data());
+                          c.part, changes_since(shown, frame, c.from_w, c.from_h).data());
         uint32_t flip = 0x805A21;
         for (const Pixel& p : change.pixels) {
           const int32_t column = place(p.column_sixths, p.column_add, c.from_w);
@@ -322,12 +323,12 @@ TEST(SharpScale, TheFastPathRedrawsOnlyTheChangedColumnsAsTheWholeHasThem) {
           frame[static_cast<size_t>(row * c.from_w + column)] ^= flip;
           flip += 0x10101;
         }
-        const WrittenBands written = sharp_scale_frame(
-            frame.data(), c.from_w, c.from_h, f.converter, f.bytes, fast_area, c.part, shown.data());
+        const WrittenBands written =
+            sharp_scale_frame(frame.data(), c.from_w, c.from_h, f.converter, f.bytes, fast_area,
+                              c.part, changes_since(shown, frame, c.from_w, c.from_h).data());
         sharp_scale_frame_plain(frame.data(), c.from_w, c.from_h, f.converter, f.bytes,
                                 PixelArea{plain.data(), c.to_w, c.to_h, pitch}, c.part, nullptr);
         ASSERT_EQ(fast, plain);
-        EXPECT_EQ(shown, frame);
         for (int32_t k = 0; k < written.count; ++k) EXPECT_LT(written.bands[k].width, c.part.width);
       }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/data_pack.h"
+#include "assets/frame_drawn.h"
 #include "assets/images.h"
 #include "picture/nearest_scale.h"
 #include "picture/sharp_scale.h"
@@ -168,21 +169,33 @@ void full_screen_copy_sharp(benchmark::State& state) {
 }
 
 // A main-loop frame on full screen without a graphics card: the frame step,
-// then only what changed since the last frame scaled onto the surface, in
-// each scaling mode: nearest and sharp at 1440 x 1080, integer at
-// 1280 x 960 (twice), centred on 1920 x 1080.
+// then only what it drew (its record, as the window module reads it) scaled
+// onto the surface, in each scaling mode: nearest and sharp at 1440 x 1080,
+// integer at 1280 x 960 (twice), centred on 1920 x 1080.
 using Scaler = WrittenBands (*)(const uint32_t*, int32_t, int32_t, RowConverter, int32_t,
-                                const PixelArea&, const AreaPart&, uint32_t*);
+                                const PixelArea&, const AreaPart&, const ColumnSpan*);
+
+// The frame step's record as spans, then cleared as the driver clears it
+// once the frame is shown; nullptr where it counts as drawn everywhere.
+const ColumnSpan* drawn_since_shown() {
+  static std::vector<ColumnSpan> spans(frame_height);
+  const bool everywhere = frame_drawn_everywhere();
+  for (int32_t y = 0; y < frame_height; ++y) {
+    const RowSpan span = frame_drawn_in_row(y);
+    spans[static_cast<size_t>(y)] = ColumnSpan{span.first, span.last};
+  }
+  clear_frame_drawn();
+  return everywhere ? nullptr : spans.data();
+}
 
 template <Scaler scaler, int32_t width, int32_t height>
 void full_screen_frame(benchmark::State& state) {
-  static std::vector<uint32_t> shown_on_screen(640 * 480);
   const int32_t left = (1920 - width) / 2, top = (1080 - height) / 2;
   const PixelArea place{screen.data() + (top * 1920 + left) * 4, width, height, 1920 * 4};
   for (auto _ : state) {
     frame_step_with_text();
     scaler(Frame, frame_width, frame_height, convert_row_xrgb32, 4, place,
-           AreaPart{0, 0, width, height}, shown_on_screen.data());
+           AreaPart{0, 0, width, height}, drawn_since_shown());
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
