@@ -127,7 +127,7 @@ int show_sync_check(const std::string& output, int32_t delay_ms) {
   SDL_AddEventWatch(watch_sync_keys, nullptr);
   std::vector<int16_t> block(2 * sync_samples_per_frame);
   int32_t said = sync_delay_ms;
-  // Half a second of dark frames first, in silence, while the window comes
+  // A second of dark frames first, in silence, while the window comes
   // up and the output's stream gets going: the first flash's click leaves
   // as late behind it as every other.
   for (int64_t frame = -warm_up_frames; !key_pressed; ++frame) {

@@ -182,15 +182,23 @@ NearestCache nearest_cache;
 
 void note_written(WrittenBands* written, int32_t y, int32_t x, int32_t count) {
   const int32_t n = written->count;
-  if (n == 0 || (written->bands[n - 1].y + written->bands[n - 1].height < y &&
-                 n < WrittenBands::most)) {
-    written->bands[written->count++] = AreaPart{x, y, count, 1};
-    return;
+  if (n > 0) {
+    AreaPart* band = written->bands + n - 1;
+    const int32_t left = std::min(band->x, x);
+    const int32_t right = std::max(band->x + band->width, x + count);
+    const int32_t rows = std::max(band->height, y + 1 - band->y);
+    const int64_t area = int64_t{right - left} * rows;
+    const int64_t done = written->written[n - 1] + count;
+    const bool below = band->y + band->height >= y;
+    if (n == WrittenBands::most || (below && 4 * (area - done) <= area)) {
+      *band = AreaPart{left, band->y, right - left, rows};
+      written->written[n - 1] = done;
+      return;
+    }
   }
-  AreaPart* band = written->bands + n - 1;
-  const int32_t left = std::min(band->x, x);
-  const int32_t right = std::max(band->x + band->width, x + count);
-  *band = AreaPart{left, band->y, right - left, y + 1 - band->y};
+  written->bands[n] = AreaPart{x, y, count, 1};
+  written->written[n] = count;
+  written->count = n + 1;
 }
 
 int32_t nearest_source(int32_t to, int32_t from_size, int32_t to_size) {

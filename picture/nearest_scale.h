@@ -27,18 +27,21 @@ struct AreaPart {
 // pixels are spread over `to_size`.
 int32_t nearest_source(int32_t to, int32_t from_size, int32_t to_size);
 
-// The parts of the target written by one scaling, top to bottom: a band for
-// each stretch of target rows written one after another, as wide as its
-// widest row. Past `most` bands the last one grows to hold the rest.
+// The parts of the target written by one scaling, top to bottom, which a
+// presenter sends to the window system: rectangles that follow what was
+// written, a row joining the band above it while the band, so widened, is
+// at least three quarters written, else starting one of its own. Past
+// `most` bands the last one grows to hold the rest.
 struct WrittenBands {
-  static constexpr int32_t most = 8;
+  static constexpr int32_t most = 32;
   AreaPart bands[most];
+  int64_t written[most];  // each band's pixels that were written
   int32_t count;
 };
 
 // Adds columns x .. x + count - 1 of target row y to what was written: to
-// the last band where it ends on the row above (or on this row), else as a
-// new band while there is room for one.
+// the last band where it ends on the row above (or on this row) and stays
+// mostly written, else as a new band while there is room for one.
 void note_written(WrittenBands* written, int32_t y, int32_t x, int32_t count);
 
 // Where the frame changed since it was last scaled onto the same part of

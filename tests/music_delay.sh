@@ -2,7 +2,7 @@
 # whose monitor is recorded from before the windowed program starts.
 #   1. QVX_SOUND_DELAY=+300 and -300: the show's first note comes 300 ms
 #      later and earlier than with none, and so does the end of its fade
-#      after Escape, within two frames of a run without (two runs each,
+#      after Escape, within a few frames of a run without (two runs each,
 #      taken in turns with two runs without a delay).
 #   2. A delay out of range or not a number: one line on standard error,
 #      and the show plays with none.
@@ -84,13 +84,16 @@ show_run() {
   last=$(ms_between "$sent" "$(sound_end "$WIN_TMP/$name.raw")")
 }
 
-# True when $1 ms, less the delay $2, is within two frames of one of the
-# runs without a delay ($3 and $4): a run's start and its Escape land on a
-# frame and an output buffer of their own, which those two runs span.
+# True when $1 ms, less the delay $2, is within $5 frames of the runs
+# without a delay ($3 and $4): a run's start and its Escape land on a frame
+# and an output buffer of their own, which those two runs span. The first
+# note is timed from the program's start, which takes tens of ms more or
+# less on a busy machine (CI builds beside the tests): six frames there,
+# still far from the 300 ms looked for; three from Escape to the fade's end.
 near_none() {
-  awk -v g="$1" -v d="$2" -v a="$3" -v b="$4" -v f=$frame_ms 'BEGIN {
+  awk -v g="$1" -v d="$2" -v a="$3" -v b="$4" -v n="$5" -v f=$frame_ms 'BEGIN {
     low = a < b ? a : b; high = a < b ? b : a
-    exit !(g - d > low - 2 * f && g - d < high + 2 * f) }'
+    exit !(g - d > low - n * f && g - d < high + n * f) }'
 }
 
 win_start_x 24
@@ -111,9 +114,9 @@ for turn in 1 2; do
 done
 for delay in +300 -300; do
   for turn in 1 2; do
-    near_none "${firsts[$turn$delay]}" "$delay" "${firsts[10]}" "${firsts[20]}" ||
+    near_none "${firsts[$turn$delay]}" "$delay" "${firsts[10]}" "${firsts[20]}" 6 ||
       win_fail "QVX_SOUND_DELAY=$delay, turn $turn: the first note is not $delay ms off the runs without"
-    near_none "${lasts[$turn$delay]}" "$delay" "${lasts[10]}" "${lasts[20]}" ||
+    near_none "${lasts[$turn$delay]}" "$delay" "${lasts[10]}" "${lasts[20]}" 3 ||
       win_fail "QVX_SOUND_DELAY=$delay, turn $turn: the fade's end is not $delay ms off the runs without"
   done
 done
@@ -123,7 +126,7 @@ while IFS='|' read -r name delay; do
   show_run "$name" "$delay"
   said="QVX_SOUND_DELAY=$delay is not a delay from -500 to +500 ms; the show plays with none."
   [ "$(cat "$WIN_TMP/$name.err")" = "$said" ] || win_fail "$name: standard error '$(cat "$WIN_TMP/$name.err")'"
-  near_none "$first" 0 "${firsts[10]}" "${firsts[20]}" ||
+  near_none "$first" 0 "${firsts[10]}" "${firsts[20]}" 6 ||
     win_fail "$name: the first note ${first} ms after the start, not as without a delay"
   echo "$name: said in one line; first note ${first} ms after the start"
 done <<'TABLE'

@@ -114,17 +114,35 @@ TEST(NearestScale, OnlyChangedRowsAreWrittenAgain) {
   scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, model.area(), whole, nullptr);
   EXPECT_EQ(to.pixels, model.pixels);
   EXPECT_NE(to.pixels, before);
-  // Twelve changed rows apart: past the most bands, the last holds the rest.
-  for (int32_t r = 0; r < 12; ++r) frame[static_cast<size_t>(4 * r * w + r)] ^= 1;
-  written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole,
-                        changes_since(shown, frame, w, h).data());
-  ASSERT_EQ(written.count, WrittenBands::most);
-  for (int32_t b = 0; b + 1 < written.count; ++b)
-    EXPECT_LT(written.bands[b].y + written.bands[b].height, written.bands[b + 1].y);
-  const AreaPart& last = written.bands[WrittenBands::most - 1];
-  EXPECT_EQ(last.y + last.height, 101);  // source row 44's last target row, 100
-  scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, model.area(), whole, nullptr);
-  EXPECT_EQ(to.pixels, model.pixels);
+  // Rows one below the other join one band while it stays mostly written: a
+  // one-pixel row under a whole one starts a band of its own.
+  {
+    std::vector<uint32_t> tall = numbered_frame(16, 80), tall_shown = tall;
+    Picture tall_to(16, 80, 4, 0xEE);
+    const AreaPart tall_whole{0, 0, 16, 80};
+    scale_frame(tall.data(), 16, 80, convert_row_xrgb32, 4, tall_to.area(), tall_whole, nullptr);
+    for (int32_t x = 0; x < 16; ++x) tall[static_cast<size_t>(10 * 16 + x)] ^= 1;
+    for (int32_t x = 0; x < 16; ++x) tall[static_cast<size_t>(11 * 16 + x)] ^= 1;
+    tall[static_cast<size_t>(12 * 16 + 5)] ^= 1;
+    written = scale_frame(tall.data(), 16, 80, convert_row_xrgb32, 4, tall_to.area(), tall_whole,
+                          changes_since(tall_shown, tall, 16, 80).data());
+    ASSERT_EQ(written.count, 2);
+    EXPECT_TRUE(same_part(written.bands[0], AreaPart{0, 10, 16, 2}));
+    EXPECT_TRUE(same_part(written.bands[1], AreaPart{5, 12, 1, 1}));
+    // Forty changed rows apart: past the most bands, the last holds the rest.
+    for (int32_t r = 0; r < 40; ++r) tall[static_cast<size_t>(2 * r * 16 + r % 16)] ^= 1;
+    written = scale_frame(tall.data(), 16, 80, convert_row_xrgb32, 4, tall_to.area(), tall_whole,
+                          changes_since(tall_shown, tall, 16, 80).data());
+    ASSERT_EQ(written.count, WrittenBands::most);
+    for (int32_t k = 0; k + 1 < written.count; ++k)
+      EXPECT_LT(written.bands[k].y + written.bands[k].height, written.bands[k + 1].y);
+    const AreaPart& last = written.bands[WrittenBands::most - 1];
+    EXPECT_EQ(last.y + last.height, 79);  // row 78, the last that changed
+    Picture tall_model(16, 80, 4, 0xEE);
+    scale_frame(tall.data(), 16, 80, convert_row_xrgb32, 4, tall_model.area(), tall_whole,
+                nullptr);
+    EXPECT_EQ(tall_to.pixels, tall_model.pixels);
+  }
   // Every case of the table, a few scattered pixels changing each time.
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from_w << "x" << c.from_h << " to " << c.to_w << "x"

@@ -15,6 +15,7 @@
 #include "picture/sharp_scale.h"
 #include "display/presenter.h"
 #include "picture/row_converters.h"
+#include "picture/scale_mode.h"
 #include "effects/animation.h"
 #include "effects/boxes.h"
 #include "effects/rotozoom.h"
@@ -237,6 +238,43 @@ class MedianReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+namespace {
+
+// What showing the main loop sends to the window system against what
+// changed on the screen, full screen at 1920 x 1080 without a card: each
+// frame's written bands (the update rectangles the window module sends)
+// over the screen pixels that differ from the frame before, summed over
+// `frames` frames. A measure, not a timing: the X server copies every pixel
+// it is sent.
+void report_area_sent(ScaleMode mode, int32_t frames) {
+  const int32_t width = mode == ScaleMode::integer ? 1280 : 1440;
+  const int32_t height = mode == ScaleMode::integer ? 960 : 1080;
+  const auto scaler = mode == ScaleMode::sharp ? sharp_scale_frame : scale_frame;
+  std::vector<uint32_t> now(static_cast<size_t>(width) * height), before;
+  const PixelArea place{reinterpret_cast<uint8_t*>(now.data()), width, height, width * 4};
+  const AreaPart all{0, 0, width, height};
+  scaler(Frame, frame_width, frame_height, convert_row_xrgb32, 4, place, all, nullptr);
+  clear_frame_drawn();
+  int64_t sent = 0, changed = 0;
+  for (int32_t k = 0; k < frames; ++k) {
+    before = now;
+    frame_step_with_text();
+    const WrittenBands written = scaler(Frame, frame_width, frame_height, convert_row_xrgb32, 4,
+                                        place, all, drawn_since_shown());
+    for (int32_t b = 0; b < written.count; ++b)
+      sent += int64_t{written.bands[b].width} * written.bands[b].height;
+    for (size_t i = 0; i < now.size(); ++i) changed += now[i] != before[i];
+  }
+  std::printf("area sent / screen pixels changed, %s at %dx%d, %d main-loop frames: "
+              "%.0f / %.0f a frame = %.2f\n",
+              scale_mode_name(mode), static_cast<int>(width), static_cast<int>(height),
+              static_cast<int>(frames), static_cast<double>(sent) / frames,
+              static_cast<double>(changed) / frames,
+              changed > 0 ? static_cast<double>(sent) / static_cast<double>(changed) : 0.0);
+}
+
+}  // namespace
+
 #define PIECE(name, fn) BENCHMARK(fn)->Name(name)->Repetitions(9)->ReportAggregatesOnly(true)
 
 PIECE("memcpy_frame_baseline", memcpy_baseline);
@@ -283,6 +321,8 @@ int main(int argc, char** argv) {
     if (whole != nullptr)
       std::printf("shown frame / baseline copy: %.2f\n", whole->cpu_ns / base->cpu_ns);
   }
+  for (ScaleMode mode : {ScaleMode::sharp, ScaleMode::nearest, ScaleMode::integer})
+    report_area_sent(mode, 600);
   benchmark::Shutdown();
   return 0;
 }
