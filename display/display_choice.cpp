@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "display/process_guard.h"
 #include "display/sdl_start.h"
@@ -41,6 +42,27 @@ void list_displays() {
                 d.name.empty() ? "(no name)" : d.name.c_str(), d.width, d.height, d.x, d.y, rate, d.primary ? ", primary" : "");
   }
   std::fflush(stdout);
+}
+
+// How this user lists the displays, for the lines that refuse a choice:
+// the qvx-iv command where this program lies in its installed folder (a
+// staged copy, under DESTDIR, too), for only the Debian package installs
+// the command; elsewhere the variable, as the command line there takes it.
+const char* listing_hint() {
+#ifdef QVX_INSTALLED_PROGRAM_DIR
+  char* base = SDL_GetBasePath();
+  const std::string here = base != nullptr ? base : "";
+  SDL_free(base);
+  const std::string installed = QVX_INSTALLED_PROGRAM_DIR "/";
+  if (here.size() >= installed.size() &&
+      here.compare(here.size() - installed.size(), installed.size(), installed) == 0)
+    return "(qvx-iv --list-displays lists them)";
+#endif
+#ifdef _WIN32
+  return "(run the program with QVX_DISPLAY=list to list them)";
+#else
+  return "(QVX_DISPLAY=list intro-windowed lists them)";
+#endif
 }
 
 }  // namespace
@@ -109,11 +131,10 @@ bool read_display_choice(ScaleMode* scale) {
     if (number == 0) chosen = -1;
     return true;
   }
-  char line[320];
+  char line[384];
   std::snprintf(line, sizeof line,
-                "QVX_DISPLAY is \"%.200s\": it must be a display's number, 1 for the first "
-                "(qvx-iv --list-displays lists them).",
-                text);
+                "QVX_DISPLAY is \"%.200s\": it must be a display's number, 1 for the first %s.",
+                text, listing_hint());
   say(line);
   return false;
 }
@@ -135,9 +156,8 @@ int chosen_display() {
   }
   guard_wait_end();
   char line[200];
-  std::snprintf(line, sizeof line,
-                "There is no display %ld: this machine has %d (qvx-iv --list-displays lists them).",
-                chosen < 0 ? 0 : chosen, count);
+  std::snprintf(line, sizeof line, "There is no display %ld: this machine has %d %s.",
+                chosen < 0 ? 0 : chosen, count, listing_hint());
   say(line);
   return -1;
 }

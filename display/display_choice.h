@@ -35,9 +35,10 @@ void take_display_choice(const std::string& display, bool display_chosen, bool f
 bool read_display_choice(ScaleMode* scale);
 
 // Once SDL's video has started: SDL's index of the chosen display. For a
-// display that does not exist, one line saying so and how many there are,
-// and -1. With QVX_DISPLAY=list, prints a line for each display on standard
-// output and returns display_listed: the program then ends with status 0,
-// as on a close request.
+// display that does not exist, one line saying so, how many there are and
+// how to list them (the qvx-iv command where the program is the installed
+// one, else QVX_DISPLAY=list), and -1. With QVX_DISPLAY=list, prints a line
+// for each display on standard output and returns display_listed: the
+// program then ends with status 0, as on a close request.
 constexpr int display_listed = -2;
 int chosen_display();

@@ -1,5 +1,6 @@
 # The installed tree (cmake --install into a temp prefix) and the qvx-iv
-# launcher in it, run for real under Xvfb. The install folders are passed as
+# launcher in it (staged under a temp DESTDIR, where its programs lie in the
+# folder they were built for), run for real under Xvfb. The install folders are passed as
 # GNUInstallDirs gives them, so the tests check the files where they say.
 set(qvx_install_dirs ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBEXECDIR} ${CMAKE_INSTALL_DATADIR}
     ${CMAKE_INSTALL_MANDIR} ${PROJECT_VERSION})
@@ -8,7 +9,7 @@ add_test(NAME packaging_installed_tree
                  ${qvx_install_dirs})
 add_test(NAME packaging_launcher
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/packaging/launcher.sh ${CMAKE_BINARY_DIR}
-                 ${qvx_install_dirs})
+                 ${qvx_install_dirs} ${CMAKE_INSTALL_PREFIX})
 set_tests_properties(packaging_installed_tree PROPERTIES TIMEOUT 120)
 set_tests_properties(packaging_launcher PROPERTIES TIMEOUT 180)
 # Sanitizer builds: the launcher's setup action runs the setup program, whose

@@ -1,16 +1,18 @@
-# The qvx-iv launcher, installed into a temp prefix and run from /: its
-# arguments as a table (status, standard output, standard error), and the
-# programs it starts, in a real window under Xvfb: the right program, run in
-# the installed data folder, its exit status passed on.
+# The qvx-iv launcher, installed as a package is staged (DESTDIR, under a
+# temp folder) and run from /: its arguments as a table (status, standard
+# output, standard error), and the programs it starts, in a real window under
+# Xvfb: the right program, run in the installed data folder, its exit status
+# passed on. The programs there name the launcher in their hints.
 # Arguments: build folder, then the install folders (bin,
-# libexec, data, man) as GNUInstallDirs names them, and the version.
+# libexec, data, man) as GNUInstallDirs names them, the version and the
+# install prefix.
 source "$(dirname "$0")/../window/lib.sh"
-build=$1 bindir=$2 libexecdir=$3 datadir=$4 version=$6
+build=$1 bindir=$2 libexecdir=$3 datadir=$4 version=$6 install_prefix=$7
 title=$WIN_TITLE
 
 win_setup
-prefix=$WIN_TMP/prefix
-cmake --install "$build" --prefix "$prefix" >"$WIN_TMP/install.log" 2>&1 ||
+prefix=$WIN_TMP/root$install_prefix
+DESTDIR=$WIN_TMP/root cmake --install "$build" >"$WIN_TMP/install.log" 2>&1 ||
   win_fail "cmake --install: $(cat "$WIN_TMP/install.log")"
 launcher=$prefix/$bindir/qvx-iv
 programs=$prefix/$libexecdir/qvx-iv

@@ -1,6 +1,7 @@
 # A choice in the environment that the program cannot take: it ends with
 # status 1 and one line on standard error saying what is wrong and what
-# would do, and shows no window.
+# would do, and shows no window. The build folder's programs have no qvx-iv
+# command: their line lists the displays by the variable.
 # Arguments: the program (intro-fullscreen or intro-windowed), window-tool.
 source "$(dirname "$0")/lib.sh"
 intro=$1 tool=$2
@@ -15,10 +16,10 @@ cases=(
   "QVX_SCALE|blurry|^QVX_SCALE is \"blurry\": it must be sharp, integer or nearest\.$"
   "QVX_SCALE|SHARP|^QVX_SCALE is \"SHARP\": it must be sharp, integer or nearest\.$"
   "QVX_SCALE||^QVX_SCALE is \"\": it must be sharp, integer or nearest\.$"
-  "QVX_DISPLAY|second|^QVX_DISPLAY is \"second\": it must be a display's number, 1 for the first \(qvx-iv --list-displays lists them\)\.$"
+  "QVX_DISPLAY|second|^QVX_DISPLAY is \"second\": it must be a display's number, 1 for the first \(QVX_DISPLAY=list intro-windowed lists them\)\.$"
   "QVX_DISPLAY|2x|^QVX_DISPLAY is \"2x\": it must be a display's number"
   "QVX_DISPLAY|-1|^QVX_DISPLAY is \"-1\": it must be a display's number"
-  "QVX_DISPLAY|2|^There is no display 2: this machine has 1 \(qvx-iv --list-displays lists them\)\.$"
+  "QVX_DISPLAY|2|^There is no display 2: this machine has 1 \(QVX_DISPLAY=list intro-windowed lists them\)\.$"
   "QVX_DISPLAY|0|^There is no display 0: this machine has 1 "
 )
 for case in "${cases[@]}"; do

@@ -30,7 +30,7 @@ for program in intro-windowed intro-fullscreen; do
   grep -q "Can't initialize device" "$WIN_TMP/$program-sound.err" ||
     win_fail "$program without sound output did not say so"
   echo "$program: both boxes, status 1"
-  for case in "QVX_DISPLAY=3|There is no display 3: this machine has 1 (qvx-iv --list-displays lists them)." \
+  for case in "QVX_DISPLAY=3|There is no display 3: this machine has 1 (run the program with QVX_DISPLAY=list to list them)." \
     'QVX_SCALE=blurry|QVX_SCALE is "blurry": it must be sharp, integer or nearest.'; do
     IFS='|' read -r choice line <<<"$case"
     SDL_AUDIODRIVER=dummy win_run "$WIN_TMP" "$program-choice" env "$choice" "$WN_WINE" "$(wn_exe "$program")"
