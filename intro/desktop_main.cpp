@@ -83,13 +83,13 @@ ShowChoices take_choices() {
   take_display_choice(choices.display.value, choices.display.made, choices.display_saved,
                       choices.scale.value, choices.scale.made);
   audio_choose_output(choices.sound.value);
-  const std::string& delay = choices.delay.value;
-  if (!settings_value_valid("delay", delay)) {
-    if (!delay.empty())
+  if (!settings_value_valid("delay", choices.delay.value)) {
+    if (!choices.delay.value.empty())
       std::fprintf(stderr, "QVX_SOUND_DELAY=%s is not a delay from -%d to +%d ms; the show plays "
-                   "with none.\n", delay.c_str(), settings_most_delay_ms, settings_most_delay_ms);
+                   "with none.\n", choices.delay.value.c_str(), settings_most_delay_ms,
+                   settings_most_delay_ms);
     std::fflush(stderr);
-    choices.delay.value = "0";
+    choices.delay.value.clear();
   }
   return choices;
 }
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   const bool sync_check = argc == 2 && std::strcmp(argv[1], "--sync-check") == 0;
   if (argc > 1 && !test_picture && !sync_check) return answer(argc, argv);
   const ShowChoices choices = take_choices();
-  const int32_t delay_ms = std::stoi(choices.delay.value);
+  const int32_t delay_ms = choices.delay.value.empty() ? 0 : std::stoi(choices.delay.value);
   if (test_picture) return show_test_picture();
   if (sync_check) return show_sync_check(choices.sound.value, delay_ms);
   music_set_delay(delay_ms);

@@ -1,8 +1,9 @@
 #pragma once
-// Our audio layer: exactly the operations the music control needs. Two
+// Our audio layer: exactly the operations the music control needs. Three
 // builds implement it: audio_sdl.cpp plays through the chosen output device
-// or the default, audio_offline.cpp renders for the capture program with no
-// device at all.
+// or the default; audio_offline.cpp renders for the capture program with no
+// device at all, and web/web_audio.cpp for the page, both with
+// audio_rendered.cpp.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 // The audio layer of the capture program: no device. The sound of each shown
 // frame is rendered into a WAV file through the same player the SDL layer
-// uses, so the capture holds exactly what the output would have played.
+// uses, so the capture holds exactly what the output would have played. The
+// layer's other calls are audio_rendered.cpp's, as the page's are.
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -85,20 +86,5 @@ bool capture_audio_finish() {
   wav_file = nullptr;
   return !write_failed;
 }
-
-bool audio_version_matches() { return player_version_matches(); }
-
-bool audio_open_device() { return true; }
-
-bool audio_load_module(const uint8_t* data, size_t size) { return player_load(data, size); }
-
-void audio_start() {}
-
-void audio_play() { player_restart(); }
-
-void audio_set_volume(int32_t volume) { player_set_volume(volume); }
-
-// The capture takes each frame's sound itself (capture_audio_frame).
-void audio_frame() {}
 
 void audio_release() { player_free(); }

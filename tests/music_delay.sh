@@ -33,24 +33,9 @@ pulse_start "$(pulse_sink hall $rate)"
 # Seconds recorded so far into a raw recording.
 recorded() { awk -v b="$(stat -c %s "$1")" -v r=$rate 'BEGIN { printf "%.4f", b / (4 * r) }'; }
 
-# Seconds of silence at the start of a raw recording.
-leading_silence() {
-  local total rest
-  total=$(sox -t raw -r $rate -e signed -b 16 -c 2 "$1" -n stat 2>&1 | awk '/^Length/ { print $3 }')
-  rest=$(sox -t raw -r $rate -e signed -b 16 -c 2 "$1" -n silence 1 1 0 stat 2>&1 |
-    awk '/^Length/ { print $3 }')
-  awk -v t="$total" -v r="${rest:-0}" 'BEGIN { printf "%.4f", t - r }'
-}
-
-# Where the sound ends in a raw recording, in seconds.
-sound_end() {
-  sox -t raw -r $rate -e signed -b 16 -c 2 "$1" -n reverse silence 1 1 0 reverse stat 2>&1 |
-    awk '/^Length/ { print $3 }'
-}
-
 # True once a raw recording holds 0.2 s of silence after its sound.
 silence_after_sound() {
-  awk -v e="$(sound_end "$1")" -v r="$(recorded "$1")" 'BEGIN { exit !(r > e + 0.2) }'
+  awk -v e="$(pulse_sound_end $rate "$1")" -v r="$(recorded "$1")" 'BEGIN { exit !(r > e + 0.2) }'
 }
 
 ms_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", 1000 * (b - a) }'; }
@@ -72,7 +57,7 @@ show_run() {
   win_find_window "$title" 20
   win_wait_until 40 "$name: no music recorded within 40 s of the window" \
     pulse_sound_recorded 1 $rate "$WIN_TMP/$name.raw"
-  first=$(ms_between "$started" "$(leading_silence "$WIN_TMP/$name.raw")")
+  first=$(ms_between "$started" "$(pulse_leading_silence $rate "$WIN_TMP/$name.raw")")
   sent=$(recorded "$WIN_TMP/$name.raw")
   win_key "$WIN_WINDOW" Escape
   win_wait_exit "$show" 20
@@ -81,7 +66,7 @@ show_run() {
   # read once the recording holds silence after it.
   win_wait_until 5 "$name: the recording ends in sound" silence_after_sound "$WIN_TMP/$name.raw"
   win_stop "$recorder"
-  last=$(ms_between "$sent" "$(sound_end "$WIN_TMP/$name.raw")")
+  last=$(ms_between "$sent" "$(pulse_sound_end $rate "$WIN_TMP/$name.raw")")
 }
 
 # True when $1 ms, less the delay $2, is within $5 frames of the runs

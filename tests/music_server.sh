@@ -43,21 +43,6 @@ raw_rms() {
     awk '/^RMS lev dB/ { print $4 }'
 }
 
-# Seconds of silence at the start of a raw recording (all of it when silent).
-leading_silence() {
-  local total rest
-  total=$(sox -t raw -r $rate -e signed -b 16 -c 2 "$1" -n stat 2>&1 | awk '/^Length/ { print $3 }')
-  rest=$(sox -t raw -r $rate -e signed -b 16 -c 2 "$1" -n silence 1 1 0 stat 2>&1 |
-    awk '/^Length/ { print $3 }')
-  awk -v t="$total" -v r="${rest:-0}" 'BEGIN { printf "%.3f", t - r }'
-}
-
-# Where the sound ends in a raw recording, in seconds.
-sound_end() {
-  sox -t raw -r $rate -e signed -b 16 -c 2 "$1" -n reverse silence 1 1 0 reverse stat 2>&1 |
-    awk '/^Length/ { print $3 }'
-}
-
 add() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a + b }'; }
 
 # The program's CPU ticks so far (user and system).
@@ -85,7 +70,7 @@ win_find_window "$title"
 window=$WIN_WINDOW
 win_wait_until 40 "no music recorded within 40 s of the window" \
   pulse_sound_recorded 2.5 $rate "$WIN_TMP/show.raw"
-silent=$(leading_silence "$WIN_TMP/show.raw")
+silent=$(pulse_leading_silence $rate "$WIN_TMP/show.raw")
 music=$(raw_rms "$WIN_TMP/show.raw" "$(add "$silent" 1)" 1.5)
 echo "silence for ${silent} s; then music at ${music} dB; the capture has ${reference} dB"
 awk -v s="$silent" 'BEGIN { exit !(s >= 4.2) }' || win_fail "sound during the fade-in (after ${silent} s)"
@@ -125,7 +110,7 @@ win_sleep 0.5
 win_stop "$recorder"
 # The last sound, and the 0.1 s before it: the last still frames, volumes 6
 # down to 1, and the release's ramp.
-last=$(sound_end "$WIN_TMP/back.raw")
+last=$(pulse_sound_end $rate "$WIN_TMP/back.raw")
 ending=$(raw_rms "$WIN_TMP/back.raw" "$(add "$last" -0.1)" 0.1)
 echo "the last 0.1 s of sound, ${last} s into the recording: ${ending} dB"
 awk -v m="$again" -v e="$ending" 'BEGIN { exit !(e == "-inf" || e < m - 20) }' ||

@@ -71,3 +71,19 @@ pulse_sound_recorded() {
   done
   return 1
 }
+
+# Seconds of silence at the start of a raw 16-bit stereo recording at RATE
+# (all of it when silent), and where its sound ends.
+#   pulse_leading_silence RATE FILE
+#   pulse_sound_end RATE FILE
+pulse_leading_silence() {
+  local total rest
+  total=$(sox -t raw -r "$1" -e signed -b 16 -c 2 "$2" -n stat 2>&1 | awk '/^Length/ { print $3 }')
+  rest=$(sox -t raw -r "$1" -e signed -b 16 -c 2 "$2" -n silence 1 1 0 stat 2>&1 |
+    awk '/^Length/ { print $3 }')
+  awk -v t="$total" -v r="${rest:-0}" 'BEGIN { printf "%.4f", t - r }'
+}
+pulse_sound_end() {
+  sox -t raw -r "$1" -e signed -b 16 -c 2 "$2" -n reverse silence 1 1 0 reverse stat 2>&1 |
+    awk '/^Length/ { print $3 }'
+}

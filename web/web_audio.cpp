@@ -39,24 +39,7 @@ void web_audio_capture_frame() {
   page_keep_samples(block, frame_sample_frames);
 }
 
-bool audio_version_matches() { return player_version_matches(); }
-
-// A test run renders without any output. A live page without Web Audio (one
-// that is not secure) plays the show silently: the page says why, and a
-// visitor is better served by a silent show than by none.
-bool audio_open_device() { return true; }
-
-bool audio_load_module(const uint8_t* data, size_t size) { return player_load(data, size); }
-
-// The page resumed the output on the start gesture already.
-void audio_start() {}
-
-void audio_play() { player_restart(); }
-
-void audio_set_volume(int32_t volume) { player_set_volume(volume); }
-
-// The presenter tops the page's output up itself (web_audio_feed).
-void audio_frame() {}
+// The layer's other calls: music/audio_rendered.cpp.
 
 void audio_release() {
   // The ramp down to silence and a little silence after it go out before
