@@ -40,19 +40,21 @@ int main(int argc, char** argv) {
   const Window root = DefaultRootWindow(display);
   const unsigned long quiet = pixel_at(display, root, quiet_x, quiet_y);
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < end) {
+  int status = 1;
+  while (status == 1 && std::chrono::steady_clock::now() < end) {
     const unsigned long now_quiet = pixel_at(display, root, quiet_x, quiet_y);
     if (now_quiet != quiet) {
       std::printf("the pixel at %d,%d changed from %06lx to %06lx\n", quiet_x, quiet_y, quiet,
                   now_quiet);
-      return 1;
-    }
-    if (pixel_at(display, root, x, y) == 0xFFFFFFul) {
+      status = 2;
+    } else if (pixel_at(display, root, x, y) == 0xFFFFFFul) {
       std::printf("white at %d,%d\n", x, y);
-      return 0;
+      status = 0;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  std::printf("no flash at %d,%d within %.0f s\n", x, y, seconds);
-  return 1;
+  if (status == 1) std::printf("no flash at %d,%d within %.0f s\n", x, y, seconds);
+  XCloseDisplay(display);
+  return status == 0 ? 0 : 1;
 }
