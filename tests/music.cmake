@@ -112,4 +112,9 @@ if(TARGET intro-windowed)
                    $<TARGET_FILE:intro-capture>)
   # Its times are the show's only while it keeps its pace: it runs alone.
   set_tests_properties(music_sound_delay PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+  # Under the sanitizers a program's start takes seconds, hundreds of ms more
+  # or less from one run to the next: the delay is timed from Escape alone.
+  if(QVX_SANITIZE)
+    set_tests_properties(music_sound_delay PROPERTIES ENVIRONMENT QVX_START_UNTIMED=1)
+  endif()
 endif()

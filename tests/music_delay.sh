@@ -97,9 +97,13 @@ for turn in 1 2; do
       "the fade's end ${last} ms after Escape"
   done
 done
+# QVX_START_UNTIMED=1 (the sanitizer build, whose start varies by as much as
+# the delay): the first notes are said, and only the fade's end is judged.
+start_timed=$([ "${QVX_START_UNTIMED:-0}" = 1 ] && echo 0 || echo 1)
 for delay in +300 -300; do
   for turn in 1 2; do
-    near_none "${firsts[$turn$delay]}" "$delay" "${firsts[10]}" "${firsts[20]}" 6 ||
+    [ "$start_timed" = 0 ] ||
+      near_none "${firsts[$turn$delay]}" "$delay" "${firsts[10]}" "${firsts[20]}" 6 ||
       win_fail "QVX_SOUND_DELAY=$delay, turn $turn: the first note is not $delay ms off the runs without"
     near_none "${lasts[$turn$delay]}" "$delay" "${lasts[10]}" "${lasts[20]}" 3 ||
       win_fail "QVX_SOUND_DELAY=$delay, turn $turn: the fade's end is not $delay ms off the runs without"
@@ -111,8 +115,13 @@ while IFS='|' read -r name delay; do
   show_run "$name" "$delay"
   said="QVX_SOUND_DELAY=$delay is not a delay from -500 to +500 ms; the show plays with none."
   [ "$(cat "$WIN_TMP/$name.err")" = "$said" ] || win_fail "$name: standard error '$(cat "$WIN_TMP/$name.err")'"
-  near_none "$first" 0 "${firsts[10]}" "${firsts[20]}" 6 ||
-    win_fail "$name: the first note ${first} ms after the start, not as without a delay"
+  if [ "$start_timed" = 1 ]; then
+    near_none "$first" 0 "${firsts[10]}" "${firsts[20]}" 6 ||
+      win_fail "$name: the first note ${first} ms after the start, not as without a delay"
+  else
+    near_none "$last" 0 "${lasts[10]}" "${lasts[20]}" 3 ||
+      win_fail "$name: the fade's end ${last} ms after Escape, not as without a delay"
+  fi
   echo "$name: said in one line; first note ${first} ms after the start"
 done <<'TABLE'
 out_of_range|+501

@@ -32,4 +32,6 @@ if(TARGET intro-setup)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/setup_sync_display.sh
                    $<TARGET_FILE:intro-setup> ${CMAKE_BINARY_DIR} $<TARGET_FILE:flash-watch>)
   set_tests_properties(setup_sync_display PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+  set_property(TEST setup_sync_display APPEND PROPERTY ENVIRONMENT
+               "LSAN_OPTIONS=fast_unwind_on_malloc=0")
 endif()

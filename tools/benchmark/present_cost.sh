@@ -25,8 +25,10 @@ rounds=1
 cases=()
 data=""
 scale=""
+ratios=0
 while [ $# -gt 0 ]; do
   case $1 in
+    --ratios) ratios=1; rounds=3; cases=(full-640x480 full-1920x1080); shift ;;
     --versus) versus=$(cd "$2" && pwd); rounds=3; shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
     --case) cases+=("$2"); shift 2 ;;
@@ -36,6 +38,8 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ ${#cases[@]} -gt 0 ] || cases=(full-1920x1080 full-2560x1440 zoom1 zoom2 zoom4)
+# Each case's shares of a core, one a round, for the ratios.
+declare -A shares
 build=$(cd "${1:-$root/build}" && pwd)
 seconds=${2:-20}
 data=${data:-$build/data.qvx}
@@ -78,6 +82,8 @@ measure() {
   win_key "$window" Escape
   win_wait_exit "$WIN_PID" 20
   [ "$WIN_STATUS" = 0 ] || win_fail "$program ended with status $WIN_STATUS"
+  shares[$size]+="$(awk -v t=$((after - before)) -v n="$seconds" -v hz="$ticks_per_second" \
+    'BEGIN { printf "%.4f ", 100 * t / (n * hz) }')"
   awk -v p="$program$([ -n "$versus" ] && echo " ($build)")" -v s="$size" -v z="$zoom" -v c="$client" -v t=$((after - before)) \
     -v x=$((server_after - server_before)) -v n="$seconds" -v hz="$ticks_per_second" \
     -v d="$data" -v m="${QVX_SCALE:-default}" 'BEGIN {
@@ -91,6 +97,7 @@ measure() {
 
 for case in "${cases[@]}"; do
   case $case in
+    full-640x480) what=(intro-fullscreen 640x480 0) ;;
     full-1920x1080) what=(intro-fullscreen 1920x1080 0) ;;
     full-2560x1440) what=(intro-fullscreen 2560x1440 0) ;;
     zoom1) what=(intro-windowed 1920x1080 1) ;;
@@ -103,3 +110,19 @@ for case in "${cases[@]}"; do
     measure "$build" "${what[@]}"
   done
 done
+
+[ "$ratios" = 1 ] || exit 0
+# The floor: the capture's own CPU time for drawing and sound, a frame.
+floor_dir=$(mktemp -d)
+cp "$data" "$floor_dir/data.qvx"
+TIMEFORMAT='%3U %3S'
+floor_seconds=$( { time (cd "$floor_dir" && "$build/intro-capture" --last 6000 \
+  --wav "$floor_dir/floor.wav" --quiet) ; } 2>&1 | awk '{ print $1 + $2 }')
+rm -rf "$floor_dir"
+mean() { awk '{ s = 0; for (i = 1; i <= NF; ++i) s += $i; printf "%.4f", s / NF }' <<<"$1"; }
+small=$(mean "${shares[640x480]}") large=$(mean "${shares[1920x1080]}")
+awk -v f="$floor_seconds" -v s="$small" -v l="$large" -v m="${QVX_SCALE:-sharp}" 'BEGIN {
+  floor = 100 * f / 6000 * 60
+  printf "floor: %.1f us a frame for drawing and sound, %.2f %% of a core at 60 a second\n", 1e6 * f / 6000, floor
+  printf "A: full screen 1920x1080 (%s) / 640x480 screen: %.2f %% / %.2f %% = %.2f\n", m, l, s, l / s
+  printf "B: 640x480 screen / floor: %.2f %% / %.2f %% = %.2f\n", s, floor, s / floor }'
