@@ -7,39 +7,65 @@
 
 namespace {
 
-// A row drawn nowhere has first past last by as much as can be, so that
-// noting is a plain minimum and maximum.
-constexpr RowSpan nowhere{INT16_MAX, INT16_MIN};
 constexpr DrawnRows no_rows{INT32_MAX, INT32_MIN};
+constexpr RowSpan whole_row{0, frame_width - 1};
 
-// Row y's columns drawn. The first clear makes every row nowhere; until then
-// `everywhere` stands for them.
-RowSpan drawn[frame_height];
+// Row y's spans are spans[y][0 .. count[y] - 1], with room for one more
+// before the two closest join. The first clear empties every row; until
+// then `everywhere` stands for them.
+RowSpan spans[frame_height][frame_drawn_most + 1];
+uint8_t count[frame_height];
 DrawnRows rows = no_rows;
 bool everywhere = true;  // nothing is known of what the display shows before the first frame
 bool kept = false;       // the next clear is left out
+
+// Columns between two spans, a left of b.
+int32_t gap_between(const RowSpan& a, const RowSpan& b) { return b.first - a.last - 1; }
+
+// Joins span k + 1 into span k of a row.
+void join_next(RowSpan* row, int32_t* n, int32_t k) {
+  row[k].first = std::min(row[k].first, row[k + 1].first);
+  row[k].last = std::max(row[k].last, row[k + 1].last);
+  std::copy(row + k + 2, row + *n, row + k + 1);
+  --*n;
+}
 
 }  // namespace
 
 void note_frame_row_drawn(int32_t y, int32_t first, int32_t last) {
   if (first > last) return;
-  RowSpan& row = drawn[y];
-  row.first = std::min(row.first, static_cast<int16_t>(first));
-  row.last = std::max(row.last, static_cast<int16_t>(last));
+  RowSpan* row = spans[y];
+  int32_t n = count[y];
+  const RowSpan added{static_cast<int16_t>(first), static_cast<int16_t>(last)};
+  // Where it goes: after the spans that end before it, counting the join.
+  int32_t k = 0;
+  while (k < n && gap_between(row[k], added) >= frame_drawn_join) ++k;
+  if (k < n && gap_between(added, row[k]) < frame_drawn_join) {
+    // It meets span k, and maybe the ones after it.
+    row[k].first = std::min(row[k].first, added.first);
+    row[k].last = std::max(row[k].last, added.last);
+    while (k + 1 < n && gap_between(row[k], row[k + 1]) < frame_drawn_join) join_next(row, &n, k);
+  } else {
+    std::copy_backward(row + k, row + n, row + n + 1);
+    row[k] = added;
+    ++n;
+    if (n > frame_drawn_most) {
+      // One too many: the two closest join.
+      int32_t closest = 0;
+      for (int32_t i = 1; i + 1 < n; ++i)
+        if (gap_between(row[i], row[i + 1]) < gap_between(row[closest], row[closest + 1]))
+          closest = i;
+      join_next(row, &n, closest);
+    }
+  }
+  count[y] = static_cast<uint8_t>(n);
   rows.first = std::min(rows.first, y);
   rows.last = std::max(rows.last, y);
 }
 
 void note_frame_drawn(const FrameArea& area) {
   if (area.x0 > area.x1 || area.y0 > area.y1) return;
-  const auto x0 = static_cast<int16_t>(area.x0);
-  const auto x1 = static_cast<int16_t>(area.x1);
-  for (int32_t y = area.y0; y <= area.y1; ++y) {
-    drawn[y].first = std::min(drawn[y].first, x0);
-    drawn[y].last = std::max(drawn[y].last, x1);
-  }
-  rows.first = std::min(rows.first, area.y0);
-  rows.last = std::max(rows.last, area.y1);
+  for (int32_t y = area.y0; y <= area.y1; ++y) note_frame_row_drawn(y, area.x0, area.x1);
 }
 
 void note_frame_drawn_everywhere() { everywhere = true; }
@@ -48,8 +74,9 @@ bool frame_drawn_everywhere() { return everywhere; }
 
 DrawnRows frame_drawn_rows() { return everywhere ? DrawnRows{0, frame_height - 1} : rows; }
 
-RowSpan frame_drawn_in_row(int32_t y) {
-  return everywhere ? RowSpan{0, frame_width - 1} : drawn[y];
+DrawnSpans frame_drawn_in_row(int32_t y) {
+  if (everywhere) return DrawnSpans{&whole_row, &whole_row + 1};
+  return DrawnSpans{spans[y], spans[y] + count[y]};
 }
 
 void clear_frame_drawn() {
@@ -59,9 +86,9 @@ void clear_frame_drawn() {
   }
   // Only the rows noted since the last clear hold anything.
   if (everywhere) {
-    std::fill(std::begin(drawn), std::end(drawn), nowhere);
+    std::fill(std::begin(count), std::end(count), uint8_t{0});
   } else if (rows.first <= rows.last) {
-    std::fill(drawn + rows.first, drawn + rows.last + 1, nowhere);
+    std::fill(count + rows.first, count + rows.last + 1, uint8_t{0});
   }
   rows = no_rows;
   everywhere = false;

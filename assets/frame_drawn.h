@@ -6,13 +6,17 @@
 // leave out one that changed. A drawing that does not say where counts as
 // drawn everywhere, and so does the Frame before it was first shown.
 //
-// One first and last column for each row, in fixed storage: noting is a
-// minimum and a maximum, reading a row is one load, and the record cannot
-// overflow. Two pieces of one row are noted as one span from the first's
-// left to the second's right.
+// A few spans for each row, left to right, in fixed storage, so that the
+// record cannot overflow: pieces of a row closer than `frame_drawn_join`
+// columns are noted as one span (sending a short gap costs less than
+// another rectangle), and past `frame_drawn_most` spans the two closest
+// join.
 #include <cstdint>
 
 #include "assets/frame_area.h"
+
+constexpr int32_t frame_drawn_most = 16;
+constexpr int32_t frame_drawn_join = 8;
 
 // Notes an area inside the Frame (nothing when it is empty).
 void note_frame_drawn(const FrameArea& area);
@@ -29,9 +33,17 @@ struct DrawnRows {
   int32_t first, last;
 };
 DrawnRows frame_drawn_rows();
-// row y's columns drawn: first > last when the row is untouched, 0 and
-// frame_width - 1 for every row when frame_drawn_everywhere.
-RowSpan frame_drawn_in_row(int32_t y);
+// row y's spans drawn, left to right and apart: none when the row is
+// untouched, one from 0 to frame_width - 1 for every row when
+// frame_drawn_everywhere.
+struct DrawnSpans {
+  const RowSpan* first;
+  const RowSpan* past_last;
+  const RowSpan* begin() const { return first; }
+  const RowSpan* end() const { return past_last; }
+  bool empty() const { return first == past_last; }
+};
+DrawnSpans frame_drawn_in_row(int32_t y);
 
 // The driver, once a frame has been handed to the display: nothing drawn.
 void clear_frame_drawn();

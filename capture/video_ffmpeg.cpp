@@ -234,8 +234,7 @@ void for_drawn_rows(Rows rows) {
   const DrawnRows drawn = frame_drawn_rows();
   int32_t start = -1;
   for (int32_t y = drawn.first; y <= drawn.last + 1; ++y) {
-    const RowSpan span = y <= drawn.last ? frame_drawn_in_row(y) : RowSpan{1, 0};
-    if (span.first <= span.last) {
+    if (y <= drawn.last && !frame_drawn_in_row(y).empty()) {
       if (start < 0) start = y;
     } else if (start >= 0) {
       rows(start, y - start);

@@ -42,9 +42,8 @@ struct SurfaceFrame {
   SDL_Surface* over;       // in the surface's format, or nullptr
   SDL_Rect over_at;        // where it lies, in window coordinates
   bool whole;              // the window was uncovered: all of it is sent
-  // Where the frame changed since the frame last given (one for each frame
-  // row), or nullptr: all of it.
-  const ColumnSpan* changed;
+  // Where the frame changed since the frame last given, or nullptr: all of it.
+  const ChangedColumns* changed;
 };
 
 // Draws the frame onto the window's surface on its place for the surface's

@@ -29,9 +29,9 @@ struct Window {
   WindowOver over;
   SDL_Surface* over_picture;
   bool send_whole;  // the next present sends the whole window
-  // What the frame step drew since the frame last shown, a span for each
-  // frame row, read from its record at each present.
-  std::vector<ColumnSpan> changed;
+  // What the frame step drew since the frame last shown, read from its
+  // record at each present.
+  ChangedColumns changed;
 };
 Window window{};
 
@@ -64,17 +64,22 @@ bool go_full_screen(const SDL_DisplayMode* mode) {
 // Where the frame changed since the frame last shown, from the frame step's
 // record (of the Frame, which the programs show); nullptr where it counts as
 // drawn everywhere.
-const ColumnSpan* changed_since_shown() {
+const ChangedColumns* changed_since_shown() {
   const int32_t rows = window.fit.frame_height;
   if (frame_drawn_everywhere() || window.frame != Frame || window.fit.frame_width != frame_width ||
       rows != frame_height)
     return nullptr;
-  window.changed.resize(static_cast<size_t>(rows));
+  ChangedColumns& changed = window.changed;
+  changed.spans.clear();
+  changed.row_start.clear();
+  changed.row_start.push_back(0);
+  const DrawnRows drawn = frame_drawn_rows();
   for (int32_t y = 0; y < rows; ++y) {
-    const RowSpan span = frame_drawn_in_row(y);
-    window.changed[static_cast<size_t>(y)] = ColumnSpan{span.first, span.last};
+    if (y >= drawn.first && y <= drawn.last)
+      for (const RowSpan& s : frame_drawn_in_row(y)) changed.spans.push_back(ColumnSpan{s.first, s.last});
+    changed.row_start.push_back(static_cast<int32_t>(changed.spans.size()));
   }
-  return window.changed.data();
+  return &changed;
 }
 
 // Shows the frame last taken, with what lies over it.

@@ -32,7 +32,7 @@ uint32_t shaded(uint32_t pixel) {
 // Hands paint(row, x0, x1) the pixels x0..x1 of each row of the area; with
 // holes_only, just the parts that lie in the Background's holes, which the
 // composite leaves as they are: they are noted as drawn since the Frame was
-// shown, each row from its first painted hole pixel to its last.
+// shown.
 template <typename Paint>
 void paint_area(const FrameArea& area, bool holes_only, Paint paint) {
   if (!holes_only) note_drawn_over(area);
@@ -42,17 +42,14 @@ void paint_area(const FrameArea& area, bool holes_only, Paint paint) {
       paint(row, area.x0, area.x1);
       continue;
     }
-    int32_t first = frame_width, last = -1;
     for (const KeySpan& s : key_spans_in_row(y)) {
       if (s.first > area.x1) break;
       const int32_t x0 = std::max<int32_t>(area.x0, s.first);
       const int32_t x1 = std::min<int32_t>(area.x1, s.end - 1);
       if (x0 > x1) continue;
       paint(row, x0, x1);
-      first = std::min(first, x0);
-      last = x1;
+      note_frame_row_drawn(y, x0, x1);
     }
-    note_frame_row_drawn(y, first, last);
   }
 }
 

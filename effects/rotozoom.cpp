@@ -110,15 +110,15 @@ void draw_run(uint32_t* out, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_
 }
 
 // A row's key pixels only: the picture around the holes stays as it is. The
-// row is noted drawn from its first hole to its last.
+// holes are noted drawn.
 void draw_keyed_row(int32_t y, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_x) {
   uint32_t* out = Frame + y * frame_width;
 #if QVX_KEY_SPANS
   const KeySpanRow holes = key_spans_in_row(y);
-  if (holes.first == holes.past_last) return;
-  note_frame_row_drawn(y, holes.first->first, holes.past_last[-1].end - 1);
-  for (const KeySpan& s : holes)
+  for (const KeySpan& s : holes) {
+    note_frame_row_drawn(y, s.first, s.end - 1);
     draw_run(out + s.first, u + s.first * du_x, v + s.first * dv_x, du_x, dv_x, s.end - s.first);
+  }
 #else
   note_frame_row_drawn(y, 0, frame_width - 1);
   draw_run_plain(out, Background + y * frame_width, u, v, du_x, dv_x, frame_width);

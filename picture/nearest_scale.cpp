@@ -105,21 +105,14 @@ bool same_block(const uint32_t* a, const uint32_t* b) {
   return differ == 0;
 }
 
-// How one source row lands on a target row: the target columns written,
-// counted from the part's left edge, and the column runs that write them.
-struct RowSpan {
-  int32_t column, columns;
-  int32_t run_begin, run_end;
-};
-
 // The target columns that source columns first..last make within the part.
-RowSpan span_of_columns(int32_t first, int32_t last, bool same_width, int32_t bytes,
-                        const AreaPart& part) {
+TargetSpan span_of_columns(int32_t first, int32_t last, bool same_width, int32_t bytes,
+                           const AreaPart& part) {
   if (same_width) {
     const int32_t column = std::max(first, part.x) - part.x;
-    return RowSpan{column, std::min(last + 1, part.x + part.width) - part.x - column, 0, 0};
+    return TargetSpan{column, std::min(last + 1, part.x + part.width) - part.x - column, 0, 0};
   }
-  RowSpan span{0, 0, 0, 0};
+  TargetSpan span{0, 0, 0, 0};
   runs_of_columns(first, last, bytes, &span.run_begin, &span.run_end);
   if (span.run_begin < span.run_end) {
     const std::vector<ColumnRun>& runs = nearest_cache.columns.runs;
@@ -129,22 +122,27 @@ RowSpan span_of_columns(int32_t first, int32_t last, bool same_width, int32_t by
   return span;
 }
 
+// The source row as the runs read it: itself where the target has the
+// Frame's format, else converted whole, once.
+const uint8_t* row_in_target_format(const uint32_t* source_row, int32_t width,
+                                    RowConverter converter, int32_t bytes) {
+  if (converter == convert_row_xrgb32) return reinterpret_cast<const uint8_t*>(source_row);
+  std::vector<uint8_t>& converted = nearest_cache.converted_row;
+  converted.resize(static_cast<size_t>(width) * bytes);
+  converter(source_row, converted.data(), static_cast<uint32_t>(width));
+  return converted.data();
+}
+
 // Writes a span of a target row (`row` at the part's left edge) from a
-// source row: converted straight into place at the same width, else
-// converted whole (where the format is not the Frame's own) and scaled.
-void write_span(const uint32_t* source_row, uint8_t* row, const RowSpan& span, bool same_width,
-                int32_t width, RowConverter converter, int32_t bytes, const AreaPart& part) {
+// source row: converted straight into place at the same width, else scaled
+// from the row in the target's format.
+void write_span(const uint32_t* source_row, const uint8_t* from, uint8_t* row,
+                const TargetSpan& span, bool same_width, RowConverter converter, int32_t bytes,
+                const AreaPart& part) {
   if (same_width) {
     converter(source_row + part.x + span.column, row + span.column * bytes,
               static_cast<uint32_t>(span.columns));
     return;
-  }
-  const uint8_t* from = reinterpret_cast<const uint8_t*>(source_row);
-  if (converter != convert_row_xrgb32) {
-    std::vector<uint8_t>& converted = nearest_cache.converted_row;
-    converted.resize(static_cast<size_t>(width) * bytes);
-    converter(source_row, converted.data(), static_cast<uint32_t>(width));
-    from = converted.data();
   }
   switch (bytes) {
     case 4:
@@ -159,46 +157,102 @@ void write_span(const uint32_t* source_row, uint8_t* row, const RowSpan& span, b
 }  // namespace
 
 void changed_columns(const uint32_t* before, const uint32_t* after, int32_t width,
-                     int32_t height, ColumnSpan* spans) {
+                     int32_t height, int32_t join, ChangedColumns* changes) {
+  changes->spans.clear();
+  changes->row_start.assign(1, 0);
   const size_t row_bytes = sizeof(uint32_t) * static_cast<size_t>(width);
   for (int32_t y = 0; y < height; ++y) {
     const uint32_t* was = before + static_cast<ptrdiff_t>(y) * width;
     const uint32_t* now = after + static_cast<ptrdiff_t>(y) * width;
-    int32_t first = 0, last = width - 1;
-    if (std::memcmp(was, now, row_bytes) == 0) {
-      spans[y] = ColumnSpan{width, -1};
-      continue;
+    if (std::memcmp(was, now, row_bytes) != 0) {
+      int32_t first = -1, last = -1;
+      for (int32_t x = 0; x < width; ++x) {
+        if (x + block <= width && (first < 0 || x - last > join) && same_block(was + x, now + x)) {
+          x += block - 1;
+          continue;
+        }
+        if (was[x] == now[x]) continue;
+        if (first >= 0 && x - last > join) {
+          changes->spans.push_back(ColumnSpan{first, last});
+          first = -1;
+        }
+        if (first < 0) first = x;
+        last = x;
+      }
+      if (first >= 0) changes->spans.push_back(ColumnSpan{first, last});
     }
-    while (first + block <= width && same_block(was + first, now + first)) first += block;
-    while (was[first] == now[first]) ++first;
-    while (last + 1 >= block && same_block(was + last + 1 - block, now + last + 1 - block))
-      last -= block;
-    while (was[last] == now[last]) --last;
-    spans[y] = ColumnSpan{first, last};
+    changes->row_start.push_back(static_cast<int32_t>(changes->spans.size()));
   }
 }
 
 NearestCache nearest_cache;
 
+namespace {
+
+// The band's area and written pixels with columns x .. x + count - 1 of row
+// y added.
+struct Widened {
+  AreaPart band;
+  int64_t area, written;
+};
+Widened widened(const WrittenBands& written, int32_t b, int32_t y, int32_t x, int32_t count) {
+  const AreaPart& band = written.bands[b];
+  const int32_t left = std::min(band.x, x);
+  const int32_t right = std::max(band.x + band.width, x + count);
+  const int32_t rows = std::max(band.height, y + 1 - band.y);
+  const AreaPart grown{left, band.y, right - left, rows};
+  return Widened{grown, int64_t{grown.width} * rows, written.written[b] + count};
+}
+
+void take(WrittenBands* written, int32_t b, const Widened& w) {
+  written->bands[b] = w.band;
+  written->written[b] = w.written;
+}
+
+}  // namespace
+
 void note_written(WrittenBands* written, int32_t y, int32_t x, int32_t count) {
-  const int32_t n = written->count;
-  if (n > 0) {
-    AreaPart* band = written->bands + n - 1;
-    const int32_t left = std::min(band->x, x);
-    const int32_t right = std::max(band->x + band->width, x + count);
-    const int32_t rows = std::max(band->height, y + 1 - band->y);
-    const int64_t area = int64_t{right - left} * rows;
-    const int64_t done = written->written[n - 1] + count;
-    const bool below = band->y + band->height >= y;
-    if (n == WrittenBands::most || (below && 4 * (area - done) <= area)) {
-      *band = AreaPart{left, band->y, right - left, rows};
-      written->written[n - 1] = done;
+  // The open bands that still reach the row above this one, and among them
+  // the first that stays three quarters written with the piece.
+  int32_t kept = 0;
+  for (int32_t i = 0; i < written->open_count; ++i) {
+    const int32_t b = written->open[i];
+    const AreaPart& band = written->bands[b];
+    if (band.y + band.height < y) continue;  // closed: it ends above the row above
+    written->open[kept++] = b;
+    const Widened w = widened(*written, b, y, x, count);
+    if (4 * (w.area - w.written) <= w.area) {
+      take(written, b, w);
+      std::copy(written->open + i + 1, written->open + written->open_count, written->open + kept);
+      written->open_count = kept + written->open_count - i - 1;
       return;
     }
   }
-  written->bands[n] = AreaPart{x, y, count, 1};
-  written->written[n] = count;
-  written->count = n + 1;
+  written->open_count = kept;
+  const int32_t n = written->count;
+  if (n < WrittenBands::most) {
+    written->bands[n] = AreaPart{x, y, count, 1};
+    written->written[n] = count;
+    written->count = n + 1;
+    written->open[written->open_count++] = n;
+    return;
+  }
+  // No room for another band: the one that the piece widens least.
+  int32_t best = 0;
+  int64_t least = INT64_MAX;
+  for (int32_t b = 0; b < n; ++b) {
+    const Widened w = widened(*written, b, y, x, count);
+    const AreaPart& band = written->bands[b];
+    const int64_t growth = w.area - int64_t{band.width} * band.height;
+    if (growth < least) {
+      least = growth;
+      best = b;
+    }
+  }
+  take(written, best, widened(*written, best, y, x, count));
+  if (std::find(written->open, written->open + written->open_count, best) ==
+      written->open + written->open_count)
+    written->open[written->open_count++] = best;
 }
 
 int32_t nearest_source(int32_t to, int32_t from_size, int32_t to_size) {
@@ -207,41 +261,48 @@ int32_t nearest_source(int32_t to, int32_t from_size, int32_t to_size) {
 
 WrittenBands scale_frame(const uint32_t* frame, int32_t width, int32_t height,
                          RowConverter converter, int32_t bytes_per_pixel, const PixelArea& to,
-                         const AreaPart& part, const ColumnSpan* changed) {
+                         const AreaPart& part, const ChangedColumns* changed) {
   WrittenBands written{};
   if (part.width <= 0 || part.height <= 0) return written;
   // The same width: each row converted straight into place, no columns to pick.
   const bool same_width = width == to.width;
   if (!same_width) map_columns(width, to.width, part.x, part.width, bytes_per_pixel);
+  std::vector<TargetSpan>& spans = nearest_cache.row_spans;  // the last source row's
+  spans.clear();
+  const ColumnSpan whole_row{0, width - 1};
   int32_t last_source = -1;
-  RowSpan span{0, 0, 0, 0};  // the last source row's, empty when it is on the target already
   for (int32_t y = part.y; y < part.y + part.height; ++y) {
     uint8_t* row = to.pixels + static_cast<ptrdiff_t>(y) * to.pitch + part.x * bytes_per_pixel;
     const int32_t source = nearest_source(y, height, to.height);
     if (source == last_source) {
       // A row that repeats the source row above it: copied from there.
-      if (span.columns <= 0) continue;
-      std::memcpy(row + span.column * bytes_per_pixel,
-                  row - to.pitch + span.column * bytes_per_pixel,
-                  static_cast<size_t>(span.columns) * bytes_per_pixel);
-      note_written(&written, y, part.x + span.column, span.columns);
+      for (const TargetSpan& span : spans) {
+        std::memcpy(row + span.column * bytes_per_pixel,
+                    row - to.pitch + span.column * bytes_per_pixel,
+                    static_cast<size_t>(span.columns) * bytes_per_pixel);
+        note_written(&written, y, part.x + span.column, span.columns);
+      }
       continue;
     }
     last_source = source;
+    spans.clear();
     const uint32_t* source_row = frame + static_cast<ptrdiff_t>(source) * width;
-    int32_t first = 0, last = width - 1;
+    const ColumnSpan* first = &whole_row;
+    const ColumnSpan* past_last = first + 1;
     if (changed != nullptr) {
-      first = changed[source].first;
-      last = changed[source].last;
-      if (first > last) {
-        span.columns = 0;
-        continue;
-      }
+      first = changed->spans.data() + changed->row_start[static_cast<size_t>(source)];
+      past_last = changed->spans.data() + changed->row_start[static_cast<size_t>(source) + 1];
     }
-    span = span_of_columns(first, last, same_width, bytes_per_pixel, part);
-    if (span.columns <= 0) continue;
-    note_written(&written, y, part.x + span.column, span.columns);
-    write_span(source_row, row, span, same_width, width, converter, bytes_per_pixel, part);
+    const uint8_t* from = nullptr;  // the row in the target's format, once a span needs it
+    for (const ColumnSpan* c = first; c != past_last; ++c) {
+      const TargetSpan span = span_of_columns(c->first, c->last, same_width, bytes_per_pixel, part);
+      if (span.columns <= 0) continue;
+      if (from == nullptr && !same_width)
+        from = row_in_target_format(source_row, width, converter, bytes_per_pixel);
+      note_written(&written, y, part.x + span.column, span.columns);
+      write_span(source_row, from, row, span, same_width, converter, bytes_per_pixel, part);
+      spans.push_back(span);
+    }
   }
   return written;
 }

@@ -27,46 +27,54 @@ struct AreaPart {
 // pixels are spread over `to_size`.
 int32_t nearest_source(int32_t to, int32_t from_size, int32_t to_size);
 
-// The parts of the target written by one scaling, top to bottom, which a
-// presenter sends to the window system: rectangles that follow what was
-// written, a row joining the band above it while the band, so widened, is
-// at least three quarters written, else starting one of its own. Past
-// `most` bands the last one grows to hold the rest.
+// The parts of the target written by one scaling, which a presenter sends to
+// the window system: rectangles that follow what was written. A piece of a
+// row joins a band that reaches the row above (or this row) while the band,
+// so widened, stays at least three quarters written, else it starts a band
+// of its own; so pieces far apart across a row go in bands of their own.
+// Past `most` bands a piece joins the band it widens least.
 struct WrittenBands {
-  static constexpr int32_t most = 32;
+  static constexpr int32_t most = 64;
   AreaPart bands[most];
   int64_t written[most];  // each band's pixels that were written
   int32_t count;
+  // The bands that reach the last row written or the one above it.
+  int32_t open[most];
+  int32_t open_count;
 };
 
-// Adds columns x .. x + count - 1 of target row y to what was written: to
-// the last band where it ends on the row above (or on this row) and stays
-// mostly written, else as a new band while there is room for one.
+// Adds columns x .. x + count - 1 of target row y to what was written, rows
+// top to bottom.
 void note_written(WrittenBands* written, int32_t y, int32_t x, int32_t count);
 
 // Where the frame changed since it was last scaled onto the same part of
-// the same target: each frame row's first and last changed columns, first
-// past last where the row did not change. The show's come from the frame
-// step's record of what it drew (assets/frame_drawn.h).
+// the same target: each frame row's spans of changed columns, left to right,
+// a column or more apart. Row y's are spans[row_start[y]] ..
+// spans[row_start[y + 1] - 1]. The show's come from the frame step's record
+// of what it drew (assets/frame_drawn.h).
 struct ColumnSpan {
   int32_t first, last;
 };
+struct ChangedColumns {
+  std::vector<ColumnSpan> spans;
+  std::vector<int32_t> row_start;  // one for each frame row, and one past the last
+};
 
-// The spans where `after` differs from `before` (both width x height), into
-// `spans` (height of them), found 16 pixels at a time: for what has no
-// record, the tests and the benchmark.
+// The spans where `after` differs from `before` (both width x height), a
+// span ending where `join` or more columns in a row kept their value: for
+// what has no record, the tests and the benchmark.
 void changed_columns(const uint32_t* before, const uint32_t* after, int32_t width,
-                     int32_t height, ColumnSpan* spans);
+                     int32_t height, int32_t join, ChangedColumns* changes);
 
 // Scales the width x height frame onto the whole of `to`, writing only the
 // pixels inside `part`, in the format of `converter`, whose pixels have
 // bytes_per_pixel (2, 3 or 4) bytes. `changed`, where not nullptr, says
 // where the frame changed since it was last scaled onto the same part of
 // the same target: the rows that did not, and the columns of a row outside
-// its span, are left as they are. Returns what was written, within `part`.
+// its spans, are left as they are. Returns what was written, within `part`.
 WrittenBands scale_frame(const uint32_t* frame, int32_t width, int32_t height,
                          RowConverter converter, int32_t bytes_per_pixel, const PixelArea& to,
-                         const AreaPart& part, const ColumnSpan* changed);
+                         const AreaPart& part, const ChangedColumns* changed);
 
 // What scale_frame keeps from one call to the next, so that a frame costs no
 // allocation and no division a pixel. The target columns of the part, from
@@ -83,9 +91,17 @@ struct ColumnRuns {
   // were made for; made again when one differs.
   int32_t made_for[5] = {-1, -1, -1, -1, -1};
 };
+// How one source row's span lands on a target row: the target columns
+// written, counted from the part's left edge, and the column runs that
+// write them.
+struct TargetSpan {
+  int32_t column, columns;
+  int32_t run_begin, run_end;
+};
 struct NearestCache {
   ColumnRuns columns;
   std::vector<uint8_t> converted_row;  // a source row in the target's format
+  std::vector<TargetSpan> row_spans;   // the last source row's, as written
 };
 extern NearestCache nearest_cache;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // The 16-bit blends take two to four pixels a step with SSE2 (every x86-64;
@@ -77,9 +78,11 @@ struct SharpCache {
   // column inside one frame column takes that frame column's, a boundary
   // column its own, after them.
   std::vector<int32_t> column_source;
-  // For each frame row, the first and last columns where it changed (first
-  // past last where it did not).
-  std::vector<int32_t> change_first, change_last;
+  // A target row's changed frame columns (its two frame rows' spans
+  // together), and the target columns over them, as ranges [begin, end) of
+  // the part's columns: those of the last target row written.
+  std::vector<ColumnSpan> row_changes;
+  std::vector<std::pair<size_t, size_t>> row_ranges;
   // Two frame rows mixed by their row shares, frame column by frame column, in
   // four 16-bit lanes (blue, green, red and the unused byte), and one column
   // more, zero, which a boundary column at the right edge reads with share 0.
@@ -220,12 +223,12 @@ void blend_row(const uint32_t* frame, int32_t width, int32_t height, int32_t y,
 }
 
 // Which frame rows changed (every row where `changed` is nullptr).
-void note_changed_rows(int32_t height, const ColumnSpan* changed) {
+void note_changed_rows(int32_t height, const ChangedColumns* changed) {
   std::vector<uint8_t>& row_changed = sharp_cache.row_changed;
   row_changed.assign(static_cast<size_t>(height), 1);
   if (changed == nullptr) return;
-  for (int32_t t = 0; t < height; ++t)
-    row_changed[static_cast<size_t>(t)] = changed[t].first <= changed[t].last;
+  for (size_t t = 0; t < static_cast<size_t>(height); ++t)
+    row_changed[t] = changed->row_start[t] < changed->row_start[t + 1];
 }
 
 // ---------------------------------------------------------------------------
@@ -344,16 +347,31 @@ bool fits_sixteen(const Rounding& rounding) {
   return rounding.whole <= 128 && rounding.scale < 65536 && rounding.shift < 32;
 }
 
-// Each frame row's changed columns (all where `changed` is nullptr).
-void note_changed_spans(int32_t width, int32_t height, const ColumnSpan* changed) {
-  std::vector<int32_t>& change_first = sharp_cache.change_first;
-  std::vector<int32_t>& change_last = sharp_cache.change_last;
-  change_first.assign(static_cast<size_t>(height), 0);
-  change_last.assign(static_cast<size_t>(height), width - 1);
-  if (changed == nullptr) return;
-  for (int32_t t = 0; t < height; ++t) {
-    change_first[static_cast<size_t>(t)] = changed[t].first <= changed[t].last ? changed[t].first : width;
-    change_last[static_cast<size_t>(t)] = changed[t].first <= changed[t].last ? changed[t].last : -1;
+// Frame row t's changed spans (the whole row where `changed` is nullptr).
+struct SpanList {
+  const ColumnSpan* first;
+  const ColumnSpan* past_last;
+};
+SpanList spans_of_row(const ChangedColumns* changed, const ColumnSpan* whole_row, int32_t t) {
+  if (changed == nullptr) return SpanList{whole_row, whole_row + 1};
+  const ColumnSpan* spans = changed->spans.data();
+  return SpanList{spans + changed->row_start[static_cast<size_t>(t)],
+                  spans + changed->row_start[static_cast<size_t>(t) + 1]};
+}
+
+// Two frame rows' spans together, left to right, into row_changes: spans
+// that overlap or touch become one.
+void merge_spans(SpanList a, SpanList b) {
+  std::vector<ColumnSpan>& out = sharp_cache.row_changes;
+  out.clear();
+  while (a.first != a.past_last || b.first != b.past_last) {
+    const bool from_a =
+        b.first == b.past_last || (a.first != a.past_last && a.first->first <= b.first->first);
+    const ColumnSpan next = from_a ? *a.first++ : *b.first++;
+    if (!out.empty() && next.first <= out.back().last + 1)
+      out.back().last = std::max(out.back().last, next.last);
+    else
+      out.push_back(next);
   }
 }
 
@@ -505,14 +523,17 @@ void blend_mixed(const Rounding& rounding, size_t begin, size_t end, uint32_t* o
 }
 
 // Frame row `row`'s sums over boundary columns begin .. end - 1, kept unless
-// `keep`'s are held in the other slot.
+// `keep`'s are held in the other slot, and never in `in_use` (the other
+// row's sums, just taken: both slots may hold one row, for other columns).
 const RowSums& sums_of_row(const uint32_t* frame, int32_t width, int32_t row, int32_t keep,
-                           size_t begin, size_t end) {
+                           const RowSums* in_use, size_t begin, size_t end) {
   RowSums* row_sums = sharp_cache.row_sums;
   for (int32_t k = 0; k < 2; ++k)
     if (row_sums[k].row == row && row_sums[k].begin <= begin && end <= row_sums[k].end)
       return row_sums[k];
-  RowSums& sums = row_sums[row_sums[1].row == row || row_sums[0].row == keep ? 1 : 0];
+  int32_t slot = row_sums[1].row == row || row_sums[0].row == keep ? 1 : 0;
+  if (row_sums + slot == in_use) slot = 1 - slot;
+  RowSums& sums = row_sums[slot];
   const LargerAxis& axis = sharp_cache.boundary_columns;
   const size_t count = axis.first.size();
   sums.red.resize(count);
@@ -585,7 +606,8 @@ void write_columns(const uint8_t* from, uint8_t* row, size_t begin, size_t end) 
 
 WrittenBands sharp_scale_larger(const uint32_t* frame, int32_t width, int32_t height,
                                 RowConverter converter, int32_t bytes_per_pixel,
-                                const PixelArea& to, const AreaPart& part, const ColumnSpan* changed) {
+                                const PixelArea& to, const AreaPart& part,
+                                const ChangedColumns* changed) {
   SharpCache& c = sharp_cache;
   WrittenBands written{};
   map_larger_axis(&c.columns, width, to.width, part.x, part.width);
@@ -612,87 +634,97 @@ WrittenBands sharp_scale_larger(const uint32_t* frame, int32_t width, int32_t he
   c.row_converted.resize((static_cast<size_t>(width) + boundary_count) * bytes);
   uint32_t* boundary_pixels = c.row_pixels.data() + width;
   c.mixed_row.assign(4 * (static_cast<size_t>(width) + 1), 0);
-  note_changed_spans(width, height, changed);
+  const ColumnSpan whole_row{0, width - 1};
   // The frame has changed since the last call: no row's sums are kept.
   c.row_sums[0].row = c.row_sums[1].row = -1;
   bool above_written = false;  // the target row above was written in this call
   for (int32_t i = 0; i < part.height; ++i) {
     const size_t at = static_cast<size_t>(i);
     const int32_t upper = rows.first[at], lower = rows.next[at];
-    // Only the target columns over what changed in either frame row: the
-    // others hold what the same frame pixels gave last time.
-    const int32_t first = std::min(c.change_first[static_cast<size_t>(upper)],
-                                   c.change_first[static_cast<size_t>(lower)]);
-    const int32_t last = std::max(c.change_last[static_cast<size_t>(upper)],
-                                  c.change_last[static_cast<size_t>(lower)]);
-    size_t begin = 0, end = 0;
-    if (first <= last) columns_over(first, last, &begin, &end);
-    if (begin >= end) {
-      above_written = false;
-      continue;
-    }
     const int32_t y = part.y + i;
-    const int32_t count = static_cast<int32_t>(end - begin);
     uint8_t* row = to.pixels + static_cast<ptrdiff_t>(y) * to.pitch + part.x * bytes_per_pixel;
-    note_written(&written, y, part.x + static_cast<int32_t>(begin), count);
     const uint32_t near = rows.near_share[at], far = rows.far_share[at];
     // Inside a frame row the target rows repeat (and so do their changed
     // columns): copied from the row above.
     if (above_written && far == 0 && rows.far_share[at - 1] == 0 && rows.first[at - 1] == upper) {
-      std::memcpy(row + begin * bytes, row + begin * bytes - to.pitch,
-                  static_cast<size_t>(count) * bytes);
+      for (const auto& [begin, end] : c.row_ranges) {
+        std::memcpy(row + begin * bytes, row + begin * bytes - to.pitch, (end - begin) * bytes);
+        note_written(&written, y, part.x + static_cast<int32_t>(begin),
+                     static_cast<int32_t>(end - begin));
+      }
       continue;
     }
-    above_written = true;
+    // Only the target columns over what changed in either frame row: the
+    // others hold what the same frame pixels gave last time. Ranges whose
+    // ends meet (a boundary column over both) become one.
+    const SpanList upper_spans = spans_of_row(changed, &whole_row, upper);
+    merge_spans(upper_spans, upper == lower ? SpanList{nullptr, nullptr}
+                                            : spans_of_row(changed, &whole_row, lower));
+    c.row_ranges.clear();
+    for (const ColumnSpan& span : c.row_changes) {
+      size_t begin = 0, end = 0;
+      columns_over(span.first, span.last, &begin, &end);
+      if (begin >= end) continue;
+      if (!c.row_ranges.empty() && begin <= c.row_ranges.back().second)
+        c.row_ranges.back().second = std::max(c.row_ranges.back().second, end);
+      else
+        c.row_ranges.emplace_back(begin, end);
+    }
+    above_written = !c.row_ranges.empty();
     const uint32_t* upper_row = frame + static_cast<ptrdiff_t>(upper) * width;
     const uint32_t* lower_row = frame + static_cast<ptrdiff_t>(lower) * width;
-    const int32_t first_column = c.columns.first[begin], last_column = c.columns.next[end - 1];
-    const int32_t boundary_begin = c.first_boundary_from[begin];
-    const int32_t boundary_end = c.first_boundary_from[end];
-    const bool inside_columns = end - begin > static_cast<size_t>(boundary_end - boundary_begin);
-    if (sixteen && (far != 0 || boundary_begin < boundary_end))
-      mix_rows(upper_row, static_cast<uint16_t>(near), lower_row, static_cast<uint16_t>(far),
-               first_column, last_column);
-    if (inside_columns) {
-      if (far == 0)
-        copy_colours(upper_row, first_column, last_column);
-      else if (sixteen)
-        round_mixed(row_rounding_16, first_column, last_column);
-      else
-        blend_rows(upper_row, near, lower_row, far, row_rounding, first_column, last_column);
-    }
-    const size_t b = static_cast<size_t>(boundary_begin), e = static_cast<size_t>(boundary_end);
-    if (b < e) {
-      if (sixteen) {
-        blend_mixed(rounding_16, b, e, boundary_pixels);
-      } else {
-        const RowSums& upper_sums = sums_of_row(frame, width, upper, lower, b, e);
-        const RowSums& lower_sums = sums_of_row(frame, width, lower, upper, b, e);
-        (narrow ? blend_sums<uint32_t> : blend_sums<uint64_t>)(upper_sums, near, lower_sums, far,
-                                                               rounding, b, e, boundary_pixels);
+    for (const auto& [begin, end] : c.row_ranges) {
+      note_written(&written, y, part.x + static_cast<int32_t>(begin),
+                   static_cast<int32_t>(end - begin));
+      const int32_t first_column = c.columns.first[begin], last_column = c.columns.next[end - 1];
+      const int32_t boundary_begin = c.first_boundary_from[begin];
+      const int32_t boundary_end = c.first_boundary_from[end];
+      const bool inside_columns = end - begin > static_cast<size_t>(boundary_end - boundary_begin);
+      if (sixteen && (far != 0 || boundary_begin < boundary_end))
+        mix_rows(upper_row, static_cast<uint16_t>(near), lower_row, static_cast<uint16_t>(far),
+                 first_column, last_column);
+      if (inside_columns) {
+        if (far == 0)
+          copy_colours(upper_row, first_column, last_column);
+        else if (sixteen)
+          round_mixed(row_rounding_16, first_column, last_column);
+        else
+          blend_rows(upper_row, near, lower_row, far, row_rounding, first_column, last_column);
       }
-    }
-    const uint8_t* from = reinterpret_cast<const uint8_t*>(c.row_pixels.data());
-    if (!frame_format) {
-      uint8_t* converted = c.row_converted.data();
-      if (inside_columns)
-        converter(c.row_pixels.data() + first_column,
-                  converted + static_cast<size_t>(first_column) * bytes,
-                  static_cast<uint32_t>(last_column + 1 - first_column));
-      if (b < e)
-        converter(boundary_pixels + b, converted + (static_cast<size_t>(width) + b) * bytes,
-                  static_cast<uint32_t>(e - b));
-      from = converted;
-    }
-    switch (bytes_per_pixel) {
-      case 4:
-        write_columns<4>(from, row, begin, end);
-        break;
-      case 3:
-        write_columns<3>(from, row, begin, end);
-        break;
-      default:
-        write_columns<2>(from, row, begin, end);
+      const size_t b = static_cast<size_t>(boundary_begin), e = static_cast<size_t>(boundary_end);
+      if (b < e) {
+        if (sixteen) {
+          blend_mixed(rounding_16, b, e, boundary_pixels);
+        } else {
+          const RowSums& upper_sums = sums_of_row(frame, width, upper, lower, nullptr, b, e);
+          const RowSums& lower_sums = sums_of_row(frame, width, lower, upper, &upper_sums, b, e);
+          (narrow ? blend_sums<uint32_t> : blend_sums<uint64_t>)(upper_sums, near, lower_sums,
+                                                                 far, rounding, b, e,
+                                                                 boundary_pixels);
+        }
+      }
+      const uint8_t* from = reinterpret_cast<const uint8_t*>(c.row_pixels.data());
+      if (!frame_format) {
+        uint8_t* converted = c.row_converted.data();
+        if (inside_columns)
+          converter(c.row_pixels.data() + first_column,
+                    converted + static_cast<size_t>(first_column) * bytes,
+                    static_cast<uint32_t>(last_column + 1 - first_column));
+        if (b < e)
+          converter(boundary_pixels + b, converted + (static_cast<size_t>(width) + b) * bytes,
+                    static_cast<uint32_t>(e - b));
+        from = converted;
+      }
+      switch (bytes_per_pixel) {
+        case 4:
+          write_columns<4>(from, row, begin, end);
+          break;
+        case 3:
+          write_columns<3>(from, row, begin, end);
+          break;
+        default:
+          write_columns<2>(from, row, begin, end);
+      }
     }
   }
   return written;
@@ -716,7 +748,7 @@ int32_t area_shares(int32_t to, int32_t from_size, int32_t to_size, AreaShare* s
 WrittenBands sharp_scale_frame(const uint32_t* frame, int32_t width, int32_t height,
                                RowConverter converter, int32_t bytes_per_pixel,
                                const PixelArea& to, const AreaPart& part,
-                               const ColumnSpan* changed) {
+                               const ChangedColumns* changed) {
   if (to.width >= width && to.height >= height && part.width > 0 && part.height > 0)
     return sharp_scale_larger(frame, width, height, converter, bytes_per_pixel, to, part, changed);
   return sharp_scale_frame_plain(frame, width, height, converter, bytes_per_pixel, to, part,
@@ -726,7 +758,7 @@ WrittenBands sharp_scale_frame(const uint32_t* frame, int32_t width, int32_t hei
 WrittenBands sharp_scale_frame_plain(const uint32_t* frame, int32_t width, int32_t height,
                                      RowConverter converter, int32_t bytes_per_pixel,
                                      const PixelArea& to, const AreaPart& part,
-                                     const ColumnSpan* changes) {
+                                     const ChangedColumns* changes) {
   WrittenBands written{};
   if (part.width <= 0 || part.height <= 0) return written;
   SharpCache& c = sharp_cache;

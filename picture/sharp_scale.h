@@ -39,7 +39,7 @@ int32_t area_shares(int32_t to, int32_t from_size, int32_t to_size, AreaShare* s
 WrittenBands sharp_scale_frame(const uint32_t* frame, int32_t width, int32_t height,
                                RowConverter converter, int32_t bytes_per_pixel,
                                const PixelArea& to, const AreaPart& part,
-                               const ColumnSpan* changed);
+                               const ChangedColumns* changed);
 
 // The same by the general path alone, one frame pixel's shares at a time.
 // sharp_scale_frame takes a faster one where the picture is made larger on
@@ -49,4 +49,4 @@ WrittenBands sharp_scale_frame(const uint32_t* frame, int32_t width, int32_t hei
 WrittenBands sharp_scale_frame_plain(const uint32_t* frame, int32_t width, int32_t height,
                                      RowConverter converter, int32_t bytes_per_pixel,
                                      const PixelArea& to, const AreaPart& part,
-                                     const ColumnSpan* changed);
+                                     const ChangedColumns* changed);

@@ -31,7 +31,24 @@
 
 namespace {
 
-bool untouched(const RowSpan& span) { return span.first > span.last; }
+bool untouched(const DrawnSpans& spans) { return spans.empty(); }
+
+// Whether column x of a row lies in one of its spans.
+bool in_spans(const DrawnSpans& spans, int32_t x) {
+  for (const RowSpan& s : spans)
+    if (s.first <= x && x <= s.last) return true;
+  return false;
+}
+
+// A row's spans as first, last, first, last...
+std::vector<int32_t> ends_of(const DrawnSpans& spans) {
+  std::vector<int32_t> ends;
+  for (const RowSpan& s : spans) {
+    ends.push_back(s.first);
+    ends.push_back(s.last);
+  }
+  return ends;
+}
 
 // The record alone, from a known start: cleared twice, so that neither the
 // start nor a kept frame is in the way.
@@ -46,36 +63,58 @@ TEST(FrameDrawnRecord, NotesClearsKeepsAndFallsBackToEverywhere) {
   EXPECT_GT(frame_drawn_rows().first, frame_drawn_rows().last) << "nothing drawn";
   for (int32_t y = 0; y < frame_height; ++y) ASSERT_TRUE(untouched(frame_drawn_in_row(y))) << y;
 
-  // Areas and row pieces widen a row to the leftmost and rightmost noted.
+  // Pieces of a row apart by the join or more stay apart, left to right;
+  // closer ones, and ones that overlap, become one span.
   note_frame_drawn(FrameArea{100, 200, 10, 12});
   note_frame_row_drawn(11, 300, 310);
   note_frame_row_drawn(11, 50, 60);
+  note_frame_row_drawn(11, 201 + frame_drawn_join, 250);   // apart from 100..200 by the join
+  note_frame_row_drawn(12, 201 + frame_drawn_join, 250);
+  note_frame_row_drawn(12, 40, 100 - frame_drawn_join);     // a column too close to 100..200
   note_frame_row_drawn(470, 0, frame_width - 1);
+  note_frame_row_drawn(470, 10, 20);                        // inside
   note_frame_drawn(FrameArea{5, 4, 20, 30});   // empty across
   note_frame_drawn(FrameArea{5, 9, 30, 20});   // empty down
   note_frame_row_drawn(40, 9, 8);              // empty
   EXPECT_FALSE(frame_drawn_everywhere());
   EXPECT_EQ(frame_drawn_rows().first, 10);
   EXPECT_EQ(frame_drawn_rows().last, 470);
-  struct Row {
-    int32_t y, first, last;
-  } const expected[] = {{10, 100, 200}, {11, 50, 310}, {12, 100, 200}, {470, 0, 639}};
-  for (const Row& row : expected) {
-    EXPECT_EQ(frame_drawn_in_row(row.y).first, row.first) << row.y;
-    EXPECT_EQ(frame_drawn_in_row(row.y).last, row.last) << row.y;
-  }
+  const int32_t j = frame_drawn_join;
+  EXPECT_EQ(ends_of(frame_drawn_in_row(10)), (std::vector<int32_t>{100, 200}));
+  EXPECT_EQ(ends_of(frame_drawn_in_row(11)),
+            (std::vector<int32_t>{50, 60, 100, 200, 201 + j, 250, 300, 310}));
+  EXPECT_EQ(ends_of(frame_drawn_in_row(12)), (std::vector<int32_t>{40, 200, 201 + j, 250}));
+  EXPECT_EQ(ends_of(frame_drawn_in_row(470)), (std::vector<int32_t>{0, 639}));
   for (int32_t y : {0, 9, 13, 20, 25, 30, 40, 469, 479})
     EXPECT_TRUE(untouched(frame_drawn_in_row(y))) << y;
+
+  // A piece that bridges spans joins them all.
+  note_frame_row_drawn(11, 58, 302);
+  EXPECT_EQ(ends_of(frame_drawn_in_row(11)), (std::vector<int32_t>{50, 310}));
+
+  // Past the most spans a row holds, the two closest join: every column
+  // noted stays in the record.
+  const int32_t most = frame_drawn_most;
+  for (int32_t k = 0; k <= most; ++k) {
+    const int32_t x = k * 30 - (k == 5 ? 2 : 0);  // spans 4 and 5 the closest
+    note_frame_row_drawn(300, x, x + 10);
+  }
+  const DrawnSpans crowded = frame_drawn_in_row(300);
+  EXPECT_EQ(crowded.end() - crowded.begin(), most);
+  EXPECT_EQ(crowded.begin()[4].first, 120);
+  EXPECT_EQ(crowded.begin()[4].last, 158);
+  for (int32_t k = 0; k <= most; ++k) EXPECT_TRUE(in_spans(crowded, k * 30 + 3)) << k;
 
   // A frame left unshown keeps its record through the next clear.
   keep_frame_drawn();
   clear_frame_drawn();
-  EXPECT_EQ(frame_drawn_in_row(11).first, 50);
+  EXPECT_EQ(frame_drawn_in_row(11).begin()->first, 50);
   note_frame_row_drawn(200, 1, 2);
   EXPECT_EQ(frame_drawn_rows().last, 470);
-  EXPECT_EQ(frame_drawn_in_row(200).last, 2);
+  EXPECT_EQ(ends_of(frame_drawn_in_row(200)), (std::vector<int32_t>{1, 2}));
   clear_frame_drawn();
-  for (int32_t y : {10, 11, 12, 200, 470}) EXPECT_TRUE(untouched(frame_drawn_in_row(y))) << y;
+  for (int32_t y : {10, 11, 12, 200, 300, 470})
+    EXPECT_TRUE(untouched(frame_drawn_in_row(y))) << y;
 
   // A drawing that does not say where: every row whole, until the next clear.
   note_frame_row_drawn(3, 7, 8);
@@ -83,10 +122,8 @@ TEST(FrameDrawnRecord, NotesClearsKeepsAndFallsBackToEverywhere) {
   EXPECT_TRUE(frame_drawn_everywhere());
   EXPECT_EQ(frame_drawn_rows().first, 0);
   EXPECT_EQ(frame_drawn_rows().last, frame_height - 1);
-  for (int32_t y : {0, 3, 479}) {
-    EXPECT_EQ(frame_drawn_in_row(y).first, 0) << y;
-    EXPECT_EQ(frame_drawn_in_row(y).last, frame_width - 1) << y;
-  }
+  for (int32_t y : {0, 3, 479})
+    EXPECT_EQ(ends_of(frame_drawn_in_row(y)), (std::vector<int32_t>{0, frame_width - 1})) << y;
   clear_frame_drawn();
   EXPECT_FALSE(frame_drawn_everywhere());
   for (int32_t y = 0; y < frame_height; ++y) ASSERT_TRUE(untouched(frame_drawn_in_row(y))) << y;
@@ -97,11 +134,11 @@ TEST(FrameDrawnRecord, NotesClearsKeepsAndFallsBackToEverywhere) {
 int64_t pixels_missed(std::vector<uint32_t>& before) {
   int64_t missed = 0;
   for (int32_t y = 0; y < frame_height; ++y) {
-    const RowSpan span = frame_drawn_in_row(y);
+    const DrawnSpans spans = frame_drawn_in_row(y);
     for (int32_t x = 0; x < frame_width; ++x) {
       uint32_t& was = before[y * frame_width + x];
       const uint32_t now = Frame[y * frame_width + x];
-      missed += now != was && (x < span.first || x > span.last);
+      missed += now != was && !in_spans(spans, x);
       was = now;
     }
   }
@@ -188,11 +225,9 @@ void check_shown_frame(int64_t call) {
   if (call == 1) figures.first_call_everywhere = frame_drawn_everywhere() ? 1 : 0;
   int64_t recorded = 0, changed = 0, changed_spans = 0, rows = 0;
   for (int32_t y = 0; y < frame_height; ++y) {
-    const RowSpan span = frame_drawn_in_row(y);
-    if (!untouched(span)) {
-      recorded += span.last + 1 - span.first;
-      ++rows;
-    }
+    const DrawnSpans spans = frame_drawn_in_row(y);
+    for (const RowSpan& s : spans) recorded += s.last + 1 - s.first;
+    rows += !untouched(spans);
     const uint32_t* now = Frame + y * frame_width;
     uint32_t* before = last_shown.data() + y * frame_width;
     int32_t first = -1, last = -1;
@@ -201,7 +236,7 @@ void check_shown_frame(int64_t call) {
       ++changed;
       if (first < 0) first = x;
       last = x;
-      if (x < span.first || x > span.last) {
+      if (!in_spans(spans, x)) {
         if (figures.missed_pixels++ == 0) figures.first_missed_call = call;
       }
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,23 +94,25 @@ TEST(NearestScale, OnlyChangedRowsAreWrittenAgain) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
   };
   WrittenBands written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole,
-                                     changes_since(shown, frame, w, h).data());
+                                     changes_since(shown, frame, w, h));
   ASSERT_EQ(written.count, 1);
   EXPECT_TRUE(same_part(written.bands[0], whole));
   written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole,
-                        changes_since(shown, frame, w, h).data());
+                        changes_since(shown, frame, w, h));
   EXPECT_EQ(written.count, 0);
-  // Source rows 10 and 20 change: target rows 22-24 from source column 3's
-  // first target column to column 40's last, and rows 45-46 in source column 63's.
+  // Source rows 10 and 20 change: target rows 22-24 in source column 3's
+  // target columns and, a band of its own, in column 40's, and rows 45-46
+  // in source column 63's.
   frame[10 * w + 3] ^= 1;
   frame[10 * w + 40] ^= 1;
   frame[20 * w + 63] ^= 1;
   const std::vector<uint8_t> before = to.pixels;
   written = scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, to.area(), whole,
-                        changes_since(shown, frame, w, h).data());
-  ASSERT_EQ(written.count, 2);
-  EXPECT_TRUE(same_part(written.bands[0], AreaPart{7, 22, 92 - 7, 3}));
-  EXPECT_TRUE(same_part(written.bands[1], AreaPart{142, 45, 2, 2}));
+                        changes_since(shown, frame, w, h));
+  ASSERT_EQ(written.count, 3);
+  EXPECT_TRUE(same_part(written.bands[0], AreaPart{7, 22, 2, 3}));
+  EXPECT_TRUE(same_part(written.bands[1], AreaPart{90, 22, 2, 3}));
+  EXPECT_TRUE(same_part(written.bands[2], AreaPart{142, 45, 2, 2}));
   Picture model(144, 108, 4, 0xEE);
   scale_frame(frame.data(), w, h, convert_row_xrgb32, 4, model.area(), whole, nullptr);
   EXPECT_EQ(to.pixels, model.pixels);
@@ -125,23 +128,41 @@ TEST(NearestScale, OnlyChangedRowsAreWrittenAgain) {
     for (int32_t x = 0; x < 16; ++x) tall[static_cast<size_t>(11 * 16 + x)] ^= 1;
     tall[static_cast<size_t>(12 * 16 + 5)] ^= 1;
     written = scale_frame(tall.data(), 16, 80, convert_row_xrgb32, 4, tall_to.area(), tall_whole,
-                          changes_since(tall_shown, tall, 16, 80).data());
+                          changes_since(tall_shown, tall, 16, 80));
     ASSERT_EQ(written.count, 2);
     EXPECT_TRUE(same_part(written.bands[0], AreaPart{0, 10, 16, 2}));
     EXPECT_TRUE(same_part(written.bands[1], AreaPart{5, 12, 1, 1}));
-    // Forty changed rows apart: past the most bands, the last holds the rest.
-    for (int32_t r = 0; r < 40; ++r) tall[static_cast<size_t>(2 * r * 16 + r % 16)] ^= 1;
-    written = scale_frame(tall.data(), 16, 80, convert_row_xrgb32, 4, tall_to.area(), tall_whole,
-                          changes_since(tall_shown, tall, 16, 80).data());
-    ASSERT_EQ(written.count, WrittenBands::most);
-    for (int32_t k = 0; k + 1 < written.count; ++k)
-      EXPECT_LT(written.bands[k].y + written.bands[k].height, written.bands[k + 1].y);
-    const AreaPart& last = written.bands[WrittenBands::most - 1];
-    EXPECT_EQ(last.y + last.height, 79);  // row 78, the last that changed
-    Picture tall_model(16, 80, 4, 0xEE);
-    scale_frame(tall.data(), 16, 80, convert_row_xrgb32, 4, tall_model.area(), tall_whole,
+  }
+  // Pixels apart everywhere: past the most bands, each piece joins the band
+  // it widens least, and every pixel written lies in a band.
+  {
+    const int32_t tw = 64, th = 160;
+    std::vector<uint32_t> sparse = numbered_frame(tw, th), sparse_shown = sparse;
+    Picture sparse_to(tw, th, 4, 0xEE);
+    const AreaPart sparse_whole{0, 0, tw, th};
+    scale_frame(sparse.data(), tw, th, convert_row_xrgb32, 4, sparse_to.area(), sparse_whole,
                 nullptr);
-    EXPECT_EQ(tall_to.pixels, tall_model.pixels);
+    std::vector<std::pair<int32_t, int32_t>> changed;
+    for (int32_t r = 0; r < th / 2; ++r)
+      for (int32_t x = r % 5; x < tw; x += 16) {
+        sparse[static_cast<size_t>(2 * r * tw + x)] ^= 1;
+        changed.emplace_back(x, 2 * r);
+      }
+    written = scale_frame(sparse.data(), tw, th, convert_row_xrgb32, 4, sparse_to.area(),
+                          sparse_whole, changes_since(sparse_shown, sparse, tw, th));
+    ASSERT_EQ(written.count, WrittenBands::most);
+    for (const auto& [x, y] : changed) {
+      bool inside = false;
+      for (int32_t k = 0; k < written.count; ++k) {
+        const AreaPart& b = written.bands[k];
+        inside = inside || (b.x <= x && x < b.x + b.width && b.y <= y && y < b.y + b.height);
+      }
+      ASSERT_TRUE(inside) << x << ", " << y;
+    }
+    Picture sparse_model(tw, th, 4, 0xEE);
+    scale_frame(sparse.data(), tw, th, convert_row_xrgb32, 4, sparse_model.area(), sparse_whole,
+                nullptr);
+    EXPECT_EQ(sparse_to.pixels, sparse_model.pixels);
   }
   // Every case of the table, a few scattered pixels changing each time.
   for (const Case& c : cases) {
@@ -154,7 +175,7 @@ TEST(NearestScale, OnlyChangedRowsAreWrittenAgain) {
       for (int32_t k = 0; k < round % 4; ++k)
         changing[static_cast<size_t>((round * 7919 + k * 104729) % (c.from_w * c.from_h))] += 1;
       scale_frame(changing.data(), c.from_w, c.from_h, c.converter, c.bytes, target.area(), c.part,
-                  changes_since(last, changing, c.from_w, c.from_h).data());
+                  changes_since(last, changing, c.from_w, c.from_h));
       Picture whole_model(c.to_w, c.to_h, c.bytes, 0xEE);
       scale_frame(changing.data(), c.from_w, c.from_h, c.converter, c.bytes, whole_model.area(),
                   c.part, nullptr);

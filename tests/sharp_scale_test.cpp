@@ -121,7 +121,7 @@ TEST(SharpScale, RedrawsOnlyTheRowsOverWhatChanged) {
   const PixelArea area{reinterpret_cast<uint8_t*>(target.data()), 18, 13, 18 * 4};
   const WrittenBands written = sharp_scale_frame(frame.data(), 8, 6, convert_row_xrgb32, 4, area,
                                                  {0, 0, 18, 13},
-                                                 changes_since(shown, frame, 8, 6).data());
+                                                 changes_since(shown, frame, 8, 6));
   ASSERT_EQ(written.count, 1);
   // Frame row 3 covers [3, 4) of 6: target rows 6 (which also covers row 2)
   // to 8 (which also covers row 4) of 13.
@@ -217,11 +217,11 @@ TEST(SharpScale, TheFastPathGivesThePlainPathsBytes) {
       // changed lies in a band it names, inside the part.
       const auto compare = [&](const char* what) {
         const std::vector<uint8_t> before = fast;
-        const std::vector<ColumnSpan> changed = changes_since(shown, frame, c.from_w, c.from_h);
+        const ChangedColumns* changed = changes_since(shown, frame, c.from_w, c.from_h);
         const WrittenBands a = sharp_scale_frame(frame.data(), c.from_w, c.from_h, f.converter,
-                                                 f.bytes, fast_area, c.part, changed.data());
+                                                 f.bytes, fast_area, c.part, changed);
         sharp_scale_frame_plain(frame.data(), c.from_w, c.from_h, f.converter, f.bytes,
-                                plain_area, c.part, changed.data());
+                                plain_area, c.part, changed);
         ASSERT_TRUE(fast == plain) << what;
         for (int32_t k = 0; k < a.count; ++k) {
           const AreaPart& band = a.bands[k];
@@ -296,6 +296,10 @@ TEST(SharpScale, TheFastPathRedrawsOnlyTheChangedColumnsAsTheWholeHasThem) {
       {"the last column", {{6, 0, 2, 0}, {6, 0, 5, 0}}},
       {"a single pixel in the middle", {{3, 0, 3, 0}}},
       {"two rows apart", {{2, 0, 2, 0}, {2, 1, 2, 2}}},
+      // Several spans of a row, and the row below's between and across them:
+      // a target row over both takes their spans together.
+      {"spans apart in two rows", {{1, 0, 3, 0}, {1, 3, 3, 0}, {1, 2, 3, 1}, {4, 0, 3, 0},
+                                   {4, 2, 3, 1}, {5, 0, 3, 1}}},
   };
   const auto place = [](int32_t sixths, int32_t add, int32_t size) {
     return std::min(size - 1, sixths * size / 6 + add);
@@ -315,7 +319,7 @@ TEST(SharpScale, TheFastPathRedrawsOnlyTheChangedColumnsAsTheWholeHasThem) {
         std::vector<uint8_t> plain = fast;
         const PixelArea fast_area{fast.data(), c.to_w, c.to_h, pitch};
         sharp_scale_frame(frame.data(), c.from_w, c.from_h, f.converter, f.bytes, fast_area,
-                          c.part, changes_since(shown, frame, c.from_w, c.from_h).data());
+                          c.part, changes_since(shown, frame, c.from_w, c.from_h));
         uint32_t flip = 0x805A21;
         for (const Pixel& p : change.pixels) {
           const int32_t column = place(p.column_sixths, p.column_add, c.from_w);
@@ -325,7 +329,7 @@ TEST(SharpScale, TheFastPathRedrawsOnlyTheChangedColumnsAsTheWholeHasThem) {
         }
         const WrittenBands written =
             sharp_scale_frame(frame.data(), c.from_w, c.from_h, f.converter, f.bytes, fast_area,
-                              c.part, changes_since(shown, frame, c.from_w, c.from_h).data());
+                              c.part, changes_since(shown, frame, c.from_w, c.from_h));
         sharp_scale_frame_plain(frame.data(), c.from_w, c.from_h, f.converter, f.bytes,
                                 PixelArea{plain.data(), c.to_w, c.to_h, pitch}, c.part, nullptr);
         ASSERT_EQ(fast, plain);

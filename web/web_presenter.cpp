@@ -35,13 +35,13 @@ int64_t call_count = 0;  // display_present calls so far
 void show(const uint32_t* frame) {
   const DrawnRows rows = frame_drawn_rows();
   for (int32_t r = rows.first; r <= rows.last; ++r) {
-    const RowSpan drawn = frame_drawn_in_row(r);
-    if (drawn.first > drawn.last) continue;
-    const int32_t count = drawn.last + 1 - drawn.first;
-    uint32_t* out = canvas_pixels + r * frame_width + drawn.first;
-    converter(frame + r * frame_width + drawn.first, reinterpret_cast<uint8_t*>(out),
-              static_cast<uint32_t>(count));
-    for (int32_t x = 0; x < count; ++x) out[x] |= opaque;
+    for (const RowSpan& drawn : frame_drawn_in_row(r)) {
+      const int32_t count = drawn.last + 1 - drawn.first;
+      uint32_t* out = canvas_pixels + r * frame_width + drawn.first;
+      converter(frame + r * frame_width + drawn.first, reinterpret_cast<uint8_t*>(out),
+                static_cast<uint32_t>(count));
+      for (int32_t x = 0; x < count; ++x) out[x] |= opaque;
+    }
   }
   page_show(reinterpret_cast<const uint8_t*>(canvas_pixels));
 }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <chrono>
+#include <thread>
 
 #include "assets/data_pack.h"
 #include "assets/frame_drawn.h"
@@ -133,6 +135,19 @@ void shown_frame(benchmark::State& state) {
   }
 }
 
+// The same with the program's 16 ms wait before each frame, in which the
+// caches go cold.
+void shown_frame_after_wait(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (state.range(0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    else { auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(16); while (std::chrono::steady_clock::now() < until) {} }
+    state.ResumeTiming();
+    frame_step_with_text();
+    benchmark::ClobberMemory();
+  }
+}
+
 // The same on a display in another format, which needs a converted copy.
 void shown_frame_xbgr32(benchmark::State& state) {
   for (auto _ : state) {
@@ -174,19 +189,21 @@ void full_screen_copy_sharp(benchmark::State& state) {
 // onto the surface, in each scaling mode: nearest and sharp at 1440 x 1080,
 // integer at 1280 x 960 (twice), centred on 1920 x 1080.
 using Scaler = WrittenBands (*)(const uint32_t*, int32_t, int32_t, RowConverter, int32_t,
-                                const PixelArea&, const AreaPart&, const ColumnSpan*);
+                                const PixelArea&, const AreaPart&, const ChangedColumns*);
 
 // The frame step's record as spans, then cleared as the driver clears it
 // once the frame is shown; nullptr where it counts as drawn everywhere.
-const ColumnSpan* drawn_since_shown() {
-  static std::vector<ColumnSpan> spans(frame_height);
+const ChangedColumns* drawn_since_shown() {
+  static ChangedColumns changed;
   const bool everywhere = frame_drawn_everywhere();
+  changed.spans.clear();
+  changed.row_start.assign(1, 0);
   for (int32_t y = 0; y < frame_height; ++y) {
-    const RowSpan span = frame_drawn_in_row(y);
-    spans[static_cast<size_t>(y)] = ColumnSpan{span.first, span.last};
+    for (const RowSpan& s : frame_drawn_in_row(y)) changed.spans.push_back(ColumnSpan{s.first, s.last});
+    changed.row_start.push_back(static_cast<int32_t>(changed.spans.size()));
   }
   clear_frame_drawn();
-  return everywhere ? nullptr : spans.data();
+  return everywhere ? nullptr : &changed;
 }
 
 template <Scaler scaler, int32_t width, int32_t height>
@@ -300,6 +317,7 @@ PIECE("picture_bands_frame", pipeline_piece<picture_bands_frame>);
 PIECE("full_screen_1440x1080", full_screen_copy<convert_row_xrgb32>);
 PIECE("full_screen_1440x1080_xbgr32", full_screen_copy<convert_row_xbgr32>);
 PIECE("shown_frame", shown_frame);
+BENCHMARK(shown_frame_after_wait)->Arg(0)->Arg(1)->Iterations(200)->Repetitions(3)->ReportAggregatesOnly(true);
 PIECE("shown_frame_xbgr32", shown_frame_xbgr32);
 PIECE("full_screen_1440x1080_sharp", full_screen_copy_sharp);
 PIECE("full_screen_frame", (full_screen_frame<scale_frame, 1440, 1080>));

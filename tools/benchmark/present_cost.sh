@@ -112,17 +112,22 @@ for case in "${cases[@]}"; do
 done
 
 [ "$ratios" = 1 ] || exit 0
-# The floor: the capture's own CPU time for drawing and sound, a frame.
+# The floor: the capture's own CPU time a frame for drawing and sound, over
+# 20,000 frames less a run of one (its start-up: the data, the module).
 floor_dir=$(mktemp -d)
 cp "$data" "$floor_dir/data.qvx"
 TIMEFORMAT='%3U %3S'
-floor_seconds=$( { time (cd "$floor_dir" && "$build/intro-capture" --last 6000 \
-  --wav "$floor_dir/floor.wav" --quiet) ; } 2>&1 | awk '{ print $1 + $2 }')
+capture_seconds() {
+  { time (cd "$floor_dir" && "$build/intro-capture" --last "$1" --wav "$floor_dir/floor.wav" \
+    --quiet); } 2>&1 | awk '{ print $1 + $2 }'
+}
+floor_seconds=$(awk -v a="$(capture_seconds 20000)" -v b="$(capture_seconds 1)" \
+  'BEGIN { print a - b }')
 rm -rf "$floor_dir"
 mean() { awk '{ s = 0; for (i = 1; i <= NF; ++i) s += $i; printf "%.4f", s / NF }' <<<"$1"; }
 small=$(mean "${shares[640x480]}") large=$(mean "${shares[1920x1080]}")
 awk -v f="$floor_seconds" -v s="$small" -v l="$large" -v m="${QVX_SCALE:-sharp}" 'BEGIN {
-  floor = 100 * f / 6000 * 60
-  printf "floor: %.1f us a frame for drawing and sound, %.2f %% of a core at 60 a second\n", 1e6 * f / 6000, floor
+  floor = 100 * f / 19999 * 60
+  printf "floor: %.1f us a frame for drawing and sound, %.2f %% of a core at 60 a second\n", 1e6 * f / 19999, floor
   printf "A: full screen 1920x1080 (%s) / 640x480 screen: %.2f %% / %.2f %% = %.2f\n", m, l, s, l / s
   printf "B: 640x480 screen / floor: %.2f %% / %.2f %% = %.2f\n", s, floor, s / floor }'
