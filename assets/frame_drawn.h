@@ -16,7 +16,7 @@
 #include "assets/frame_area.h"
 
 constexpr int32_t frame_drawn_most = 16;
-constexpr int32_t frame_drawn_join = 8;
+constexpr int32_t frame_drawn_join = 32;
 
 // Notes an area inside the Frame (nothing when it is empty).
 void note_frame_drawn(const FrameArea& area);

@@ -213,7 +213,7 @@ void take(WrittenBands* written, int32_t b, const Widened& w) {
 
 void note_written(WrittenBands* written, int32_t y, int32_t x, int32_t count) {
   // The open bands that still reach the row above this one, and among them
-  // the first that stays three quarters written with the piece.
+  // the first that stays seven eighths written with the piece.
   int32_t kept = 0;
   for (int32_t i = 0; i < written->open_count; ++i) {
     const int32_t b = written->open[i];
@@ -221,7 +221,7 @@ void note_written(WrittenBands* written, int32_t y, int32_t x, int32_t count) {
     if (band.y + band.height < y) continue;  // closed: it ends above the row above
     written->open[kept++] = b;
     const Widened w = widened(*written, b, y, x, count);
-    if (4 * (w.area - w.written) <= w.area) {
+    if (8 * (w.area - w.written) <= w.area) {
       take(written, b, w);
       std::copy(written->open + i + 1, written->open + written->open_count, written->open + kept);
       written->open_count = kept + written->open_count - i - 1;

@@ -30,11 +30,11 @@ int32_t nearest_source(int32_t to, int32_t from_size, int32_t to_size);
 // The parts of the target written by one scaling, which a presenter sends to
 // the window system: rectangles that follow what was written. A piece of a
 // row joins a band that reaches the row above (or this row) while the band,
-// so widened, stays at least three quarters written, else it starts a band
+// so widened, stays at least seven eighths written, else it starts a band
 // of its own; so pieces far apart across a row go in bands of their own.
 // Past `most` bands a piece joins the band it widens least.
 struct WrittenBands {
-  static constexpr int32_t most = 64;
+  static constexpr int32_t most = 128;
   AreaPart bands[most];
   int64_t written[most];  // each band's pixels that were written
   int32_t count;

@@ -95,15 +95,14 @@ TEST(FrameDrawnRecord, NotesClearsKeepsAndFallsBackToEverywhere) {
   // Past the most spans a row holds, the two closest join: every column
   // noted stays in the record.
   const int32_t most = frame_drawn_most;
-  for (int32_t k = 0; k <= most; ++k) {
-    const int32_t x = k * 30 - (k == 5 ? 2 : 0);  // spans 4 and 5 the closest
-    note_frame_row_drawn(300, x, x + 10);
-  }
+  const int32_t step = frame_drawn_join + 3;  // single columns apart by the join and 2
+  const auto column = [&](int32_t k) { return k * step - (k == 5 ? 2 : 0); };  // 4 and 5 closest
+  for (int32_t k = 0; k <= most; ++k) note_frame_row_drawn(300, column(k), column(k));
   const DrawnSpans crowded = frame_drawn_in_row(300);
   EXPECT_EQ(crowded.end() - crowded.begin(), most);
-  EXPECT_EQ(crowded.begin()[4].first, 120);
-  EXPECT_EQ(crowded.begin()[4].last, 158);
-  for (int32_t k = 0; k <= most; ++k) EXPECT_TRUE(in_spans(crowded, k * 30 + 3)) << k;
+  EXPECT_EQ(crowded.begin()[4].first, column(4));
+  EXPECT_EQ(crowded.begin()[4].last, column(5));
+  for (int32_t k = 0; k <= most; ++k) EXPECT_TRUE(in_spans(crowded, column(k))) << k;
 
   // A frame left unshown keeps its record through the next clear.
   keep_frame_drawn();

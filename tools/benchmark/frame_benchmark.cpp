@@ -3,12 +3,12 @@
 // argument), otherwise on a synthetic pack with a realistic share of holes.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
-#include <chrono>
 #include <thread>
+#include <vector>
 
 #include "assets/data_pack.h"
 #include "assets/frame_drawn.h"
@@ -140,8 +140,7 @@ void shown_frame(benchmark::State& state) {
 void shown_frame_after_wait(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    if (state.range(0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    else { auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(16); while (std::chrono::steady_clock::now() < until) {} }
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
     state.ResumeTiming();
     frame_step_with_text();
     benchmark::ClobberMemory();
@@ -272,7 +271,7 @@ void report_area_sent(ScaleMode mode, int32_t frames) {
   const AreaPart all{0, 0, width, height};
   scaler(Frame, frame_width, frame_height, convert_row_xrgb32, 4, place, all, nullptr);
   clear_frame_drawn();
-  int64_t sent = 0, changed = 0;
+  int64_t sent = 0, changed = 0, rectangles = 0;
   for (int32_t k = 0; k < frames; ++k) {
     before = now;
     frame_step_with_text();
@@ -280,14 +279,16 @@ void report_area_sent(ScaleMode mode, int32_t frames) {
                                         place, all, drawn_since_shown());
     for (int32_t b = 0; b < written.count; ++b)
       sent += int64_t{written.bands[b].width} * written.bands[b].height;
+    rectangles += written.count;
     for (size_t i = 0; i < now.size(); ++i) changed += now[i] != before[i];
   }
   std::printf("area sent / screen pixels changed, %s at %dx%d, %d main-loop frames: "
-              "%.0f / %.0f a frame = %.2f\n",
+              "%.0f / %.0f a frame = %.2f, in %.1f rectangles a frame\n",
               scale_mode_name(mode), static_cast<int>(width), static_cast<int>(height),
               static_cast<int>(frames), static_cast<double>(sent) / frames,
               static_cast<double>(changed) / frames,
-              changed > 0 ? static_cast<double>(sent) / static_cast<double>(changed) : 0.0);
+              changed > 0 ? static_cast<double>(sent) / static_cast<double>(changed) : 0.0,
+              static_cast<double>(rectangles) / frames);
 }
 
 }  // namespace
@@ -317,7 +318,11 @@ PIECE("picture_bands_frame", pipeline_piece<picture_bands_frame>);
 PIECE("full_screen_1440x1080", full_screen_copy<convert_row_xrgb32>);
 PIECE("full_screen_1440x1080_xbgr32", full_screen_copy<convert_row_xbgr32>);
 PIECE("shown_frame", shown_frame);
-BENCHMARK(shown_frame_after_wait)->Arg(0)->Arg(1)->Iterations(200)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(shown_frame_after_wait)
+    ->Name("shown_frame_after_wait")
+    ->Iterations(200)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 PIECE("shown_frame_xbgr32", shown_frame_xbgr32);
 PIECE("full_screen_1440x1080_sharp", full_screen_copy_sharp);
 PIECE("full_screen_frame", (full_screen_frame<scale_frame, 1440, 1080>));
