@@ -57,7 +57,7 @@ ci_background() {
   [ "${CI_LOW:-0}" = 1 ] && priority=(nice -n 19 ionice -c 3)
   CI_BEGAN[$name]=$(date +%s)
   CI_WHERE[$name]=$([ "${CI_LOW:-0}" = 1 ] && echo "background" || echo "beside")
-  rm -f "$CI_LOG_DIR/$name.ended" "$CI_LOG_DIR/$name.ended.began"
+  rm -f "$CI_LOG_DIR/$name.ended" "$CI_LOG_DIR/$name.ended.began" "$CI_LOG_DIR/$name.ended.status"
   local after=() step
   for step in ${CI_AFTER:-}; do after+=("$CI_LOG_DIR/$step.ended"); done
   # A process group of its own, so that the run's end can stop it whole. It
@@ -77,6 +77,7 @@ ci_background() {
     date +%s >"$ended.began"
     status=0
     "$@" || status=$?
+    echo "$status" >"$ended.status"
     date +%s >"$ended"
     exit "$status"' \
     ci-step "$CI_LOG_DIR/$name.ended" "${CI_LOW:-0}" "${#after[@]}" "${after[@]}" "$@" \
@@ -91,6 +92,11 @@ ci_wait() {
     [ -n "${CI_PIDS[$name]:-}" ] || continue
     status=0
     wait "${CI_PIDS[$name]}" || status=$?
+    # A step that ended long before may be reaped already, its status no
+    # longer kept by the shell (wait says 127): it wrote its own.
+    if ((status == 127)) && [ -s "$CI_LOG_DIR/$name.ended.status" ]; then
+      status=$(cat "$CI_LOG_DIR/$name.ended.status")
+    fi
     unset "CI_PIDS[$name]"
     ci_row "$name" "${CI_WHERE[$name]}" "$(cat "$CI_LOG_DIR/$name.ended.began" 2>/dev/null || echo "${CI_BEGAN[$name]}")" \
       "$(cat "$CI_LOG_DIR/$name.ended" 2>/dev/null || date +%s)" \
