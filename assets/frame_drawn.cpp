@@ -1,6 +1,7 @@
 #include "assets/frame_drawn.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "assets/images.h"
@@ -19,6 +20,13 @@ DrawnRows rows = no_rows;
 bool everywhere = true;  // nothing is known of what the display shows before the first frame
 bool kept = false;       // the next clear is left out
 
+// The compared rows: 1 until a frame has been shown since narrowing was
+// first asked for, 2 once `shown` holds the row as last shown.
+uint8_t compared[frame_height];
+bool any_compared = false;
+bool narrowing = false;  // asked for: `shown` is kept
+uint32_t shown[frame_height * frame_width];
+
 // Columns between two spans, a left of b.
 int32_t gap_between(const RowSpan& a, const RowSpan& b) { return b.first - a.last - 1; }
 
@@ -32,32 +40,47 @@ void join_next(RowSpan* row, int32_t* n, int32_t k) {
 
 }  // namespace
 
+namespace {
+
+// Adds a span to a row of n spans anywhere: after the spans that end before
+// it (counting the join), joining those it meets.
+void insert_span(RowSpan* row, int32_t* n, const RowSpan& added) {
+  int32_t k = 0;
+  while (k < *n && gap_between(row[k], added) >= frame_drawn_join) ++k;
+  if (k < *n && gap_between(added, row[k]) < frame_drawn_join) {
+    // It meets span k, and maybe the ones after it.
+    row[k].first = std::min(row[k].first, added.first);
+    row[k].last = std::max(row[k].last, added.last);
+    while (k + 1 < *n && gap_between(row[k], row[k + 1]) < frame_drawn_join) join_next(row, n, k);
+    return;
+  }
+  std::copy_backward(row + k, row + *n, row + *n + 1);
+  row[k] = added;
+  ++*n;
+  if (*n > frame_drawn_most) {
+    // One too many: the two closest join.
+    int32_t closest = 0;
+    for (int32_t i = 1; i + 1 < *n; ++i)
+      if (gap_between(row[i], row[i + 1]) < gap_between(row[closest], row[closest + 1]))
+        closest = i;
+    join_next(row, n, closest);
+  }
+}
+
+}  // namespace
+
 void note_frame_row_drawn(int32_t y, int32_t first, int32_t last) {
   if (first > last) return;
   RowSpan* row = spans[y];
   int32_t n = count[y];
   const RowSpan added{static_cast<int16_t>(first), static_cast<int16_t>(last)};
-  // Where it goes: after the spans that end before it, counting the join.
-  int32_t k = 0;
-  while (k < n && gap_between(row[k], added) >= frame_drawn_join) ++k;
-  if (k < n && gap_between(added, row[k]) < frame_drawn_join) {
-    // It meets span k, and maybe the ones after it.
-    row[k].first = std::min(row[k].first, added.first);
-    row[k].last = std::max(row[k].last, added.last);
-    while (k + 1 < n && gap_between(row[k], row[k + 1]) < frame_drawn_join) join_next(row, &n, k);
-  } else {
-    std::copy_backward(row + k, row + n, row + n + 1);
-    row[k] = added;
-    ++n;
-    if (n > frame_drawn_most) {
-      // One too many: the two closest join.
-      int32_t closest = 0;
-      for (int32_t i = 1; i + 1 < n; ++i)
-        if (gap_between(row[i], row[i + 1]) < gap_between(row[closest], row[closest + 1]))
-          closest = i;
-      join_next(row, &n, closest);
-    }
-  }
+  // Most drawings go left to right: past the last span, meeting it or not.
+  if (n > 0 && added.first > row[n - 1].last && gap_between(row[n - 1], added) < frame_drawn_join)
+    row[n - 1].last = added.last;
+  else if (added.first > (n > 0 ? row[n - 1].last : -1) && n < frame_drawn_most)
+    row[n++] = added;
+  else
+    insert_span(row, &n, added);
   count[y] = static_cast<uint8_t>(n);
   rows.first = std::min(rows.first, y);
   rows.last = std::max(rows.last, y);
@@ -79,11 +102,78 @@ DrawnSpans frame_drawn_in_row(int32_t y) {
   return DrawnSpans{spans[y], spans[y] + count[y]};
 }
 
+void compare_frame_row_drawn(int32_t y) {
+  if (compared[y] == 0) compared[y] = 1;
+  any_compared = true;
+}
+
+namespace {
+
+// Columns first..last of row y that differ from the frame last shown, added
+// to `out` (n of them), pieces closer than the join joined, past the most
+// spans the last one grown.
+void add_changed(int32_t y, int32_t first, int32_t last, RowSpan* out, int32_t* n) {
+  const uint32_t* now = Frame + y * frame_width;
+  const uint32_t* was = shown + y * frame_width;
+  constexpr int32_t block = 8;
+  for (int32_t x = first; x <= last; ++x) {
+    // Eight at a time where no piece is open close by.
+    if (x + block <= last + 1 && (*n == 0 || x - out[*n - 1].last > frame_drawn_join)) {
+      uint32_t differ = 0;
+      for (int32_t i = 0; i < block; ++i) differ |= now[x + i] ^ was[x + i];
+      if (differ == 0) {
+        x += block - 1;
+        continue;
+      }
+    }
+    if (now[x] == was[x]) continue;
+    if (*n > 0 && (x - out[*n - 1].last <= frame_drawn_join || *n == frame_drawn_most)) {
+      out[*n - 1].last = static_cast<int16_t>(x);
+    } else {
+      out[*n] = RowSpan{static_cast<int16_t>(x), static_cast<int16_t>(x)};
+      ++*n;
+    }
+  }
+}
+
+// What the display shows now of the compared rows: the frame just shown.
+void keep_compared_rows() {
+  if (!narrowing || !any_compared) return;
+  for (int32_t y = 0; y < frame_height; ++y) {
+    if (compared[y] == 0) continue;
+    uint32_t* copy = shown + y * frame_width;
+    const uint32_t* now = Frame + y * frame_width;
+    if (everywhere || compared[y] == 1) {
+      std::memcpy(copy, now, sizeof(uint32_t) * frame_width);
+      compared[y] = 2;
+    } else {
+      for (const RowSpan& s : frame_drawn_in_row(y))
+        std::memcpy(copy + s.first, now + s.first, sizeof(uint32_t) * (s.last + 1 - s.first));
+    }
+  }
+}
+
+}  // namespace
+
+void narrow_frame_drawn() {
+  narrowing = true;
+  if (everywhere || !any_compared || rows.first > rows.last) return;
+  for (int32_t y = rows.first; y <= rows.last; ++y) {
+    if (compared[y] != 2 || count[y] == 0) continue;
+    RowSpan narrowed[frame_drawn_most];
+    int32_t n = 0;
+    for (const RowSpan& s : frame_drawn_in_row(y)) add_changed(y, s.first, s.last, narrowed, &n);
+    std::copy(narrowed, narrowed + n, spans[y]);
+    count[y] = static_cast<uint8_t>(n);
+  }
+}
+
 void clear_frame_drawn() {
   if (kept) {
     kept = false;
     return;
   }
+  keep_compared_rows();
   // Only the rows noted since the last clear hold anything.
   if (everywhere) {
     std::fill(std::begin(count), std::end(count), uint8_t{0});

@@ -45,6 +45,15 @@ struct DrawnSpans {
 };
 DrawnSpans frame_drawn_in_row(int32_t y);
 
+// Rows whose drawing is mostly laid again as it was (the picture under the
+// text and the snake, laid again and drawn over every frame), named by the
+// show once. A presenter for which each pixel sent costs (one that scales)
+// asks for their spans to be narrowed to the columns that differ from the
+// frame last shown, kept for those rows from its first asking on; a row is
+// compared from the first frame shown after that.
+void compare_frame_row_drawn(int32_t y);
+void narrow_frame_drawn();
+
 // The driver, once a frame has been handed to the display: nothing drawn.
 void clear_frame_drawn();
 // A presenter that was handed a frame and left it unshown (or shown in part)

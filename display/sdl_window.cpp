@@ -69,14 +69,29 @@ const ChangedColumns* changed_since_shown() {
   if (frame_drawn_everywhere() || window.frame != Frame || window.fit.frame_width != frame_width ||
       rows != frame_height)
     return nullptr;
+  // Scaled, each pixel of the frame is written and sent several times over:
+  // the rows the show redraws as they were are compared first, and each
+  // span is written and sent on its own. Unscaled, a pixel costs less than
+  // a piece: each row goes as one span from its first to its last.
+  SDL_Surface* surface = SDL_GetWindowSurface(window.sdl);
+  const bool scaled =
+      surface != nullptr &&
+      place_picture(window.fit, surface->w, surface->h).width != window.fit.frame_width;
+  if (scaled) narrow_frame_drawn();
   ChangedColumns& changed = window.changed;
   changed.spans.clear();
   changed.row_start.clear();
   changed.row_start.push_back(0);
   const DrawnRows drawn = frame_drawn_rows();
   for (int32_t y = 0; y < rows; ++y) {
-    if (y >= drawn.first && y <= drawn.last)
-      for (const RowSpan& s : frame_drawn_in_row(y)) changed.spans.push_back(ColumnSpan{s.first, s.last});
+    if (y >= drawn.first && y <= drawn.last) {
+      const DrawnSpans spans = frame_drawn_in_row(y);
+      if (scaled) {
+        for (const RowSpan& s : spans) changed.spans.push_back(ColumnSpan{s.first, s.last});
+      } else if (!spans.empty()) {
+        changed.spans.push_back(ColumnSpan{spans.begin()->first, spans.end()[-1].last});
+      }
+    }
     changed.row_start.push_back(static_cast<int32_t>(changed.spans.size()));
   }
   return &changed;

@@ -153,6 +153,11 @@ void prepare_scene() {
   closing_high = 482;
   decode_indexed_images();
   map_key_spans();
+  // The rows without holes hold the picture laid again under the text and
+  // the snake every frame, which mostly redraw what they drew before: a
+  // presenter that scales compares what it sends of them with what it shows.
+  for (int32_t y = 0; y < frame_height; ++y)
+    if (key_spans_in_row(y).first == key_spans_in_row(y).past_last) compare_frame_row_drawn(y);
 }
 
 void prepare_show() {

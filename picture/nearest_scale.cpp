@@ -209,11 +209,33 @@ void take(WrittenBands* written, int32_t b, const Widened& w) {
   written->written[b] = w.written;
 }
 
+// Whether the band can take the piece: it reaches the row above, and stays
+// seven eighths written with it.
+bool takes(const WrittenBands& written, int32_t b, int32_t y, const Widened& w) {
+  const AreaPart& band = written.bands[b];
+  return band.y + band.height >= y && 8 * (w.area - w.written) <= w.area;
+}
+
 }  // namespace
 
 void note_written(WrittenBands* written, int32_t y, int32_t x, int32_t count) {
+  // Pieces come left to right, row after row, and mostly join the band that
+  // followed the piece before them: that one is tried first.
+  if (written->row != y) {
+    written->row = y;
+    written->next_open = 0;
+  }
+  if (written->next_open < written->open_count) {
+    const int32_t b = written->open[written->next_open];
+    const Widened w = widened(*written, b, y, x, count);
+    if (takes(*written, b, y, w)) {
+      take(written, b, w);
+      ++written->next_open;
+      return;
+    }
+  }
   // The open bands that still reach the row above this one, and among them
-  // the first that stays seven eighths written with the piece.
+  // the first that takes the piece.
   int32_t kept = 0;
   for (int32_t i = 0; i < written->open_count; ++i) {
     const int32_t b = written->open[i];
@@ -221,10 +243,11 @@ void note_written(WrittenBands* written, int32_t y, int32_t x, int32_t count) {
     if (band.y + band.height < y) continue;  // closed: it ends above the row above
     written->open[kept++] = b;
     const Widened w = widened(*written, b, y, x, count);
-    if (8 * (w.area - w.written) <= w.area) {
+    if (takes(*written, b, y, w)) {
       take(written, b, w);
       std::copy(written->open + i + 1, written->open + written->open_count, written->open + kept);
       written->open_count = kept + written->open_count - i - 1;
+      written->next_open = kept;
       return;
     }
   }
@@ -235,6 +258,7 @@ void note_written(WrittenBands* written, int32_t y, int32_t x, int32_t count) {
     written->written[n] = count;
     written->count = n + 1;
     written->open[written->open_count++] = n;
+    written->next_open = written->open_count;
     return;
   }
   // No room for another band: the one that the piece widens least.

@@ -38,9 +38,11 @@ struct WrittenBands {
   AreaPart bands[most];
   int64_t written[most];  // each band's pixels that were written
   int32_t count;
-  // The bands that reach the last row written or the one above it.
+  // The bands that reach the last row written or the one above it, and
+  // where in that list to look first for the next piece of row `row`.
   int32_t open[most];
   int32_t open_count;
+  int32_t row, next_open;
 };
 
 // Adds columns x .. x + count - 1 of target row y to what was written, rows

@@ -128,6 +128,48 @@ TEST(FrameDrawnRecord, NotesClearsKeepsAndFallsBackToEverywhere) {
   for (int32_t y = 0; y < frame_height; ++y) ASSERT_TRUE(untouched(frame_drawn_in_row(y))) << y;
 }
 
+// A compared row's spans narrow to the columns that differ from the frame
+// last shown, pieces closer than the join joined; from the first frame shown
+// after it is named, and across a frame left unshown, whose changes count
+// against the frame the display still shows.
+TEST(FrameDrawnRecord, ComparedRowsNarrowToWhatDiffersFromTheFrameLastShown) {
+  start_empty();
+  const int32_t y = 50, other = 60;
+  uint32_t* row = Frame + y * frame_width;
+  std::fill(row, row + frame_width, 0x123456u);
+  compare_frame_row_drawn(y);
+  // Not compared before a frame has been shown since narrowing was asked for.
+  note_frame_row_drawn(y, 0, frame_width - 1);
+  narrow_frame_drawn();
+  EXPECT_EQ(ends_of(frame_drawn_in_row(y)), (std::vector<int32_t>{0, frame_width - 1}));
+  clear_frame_drawn();  // the display shows the row as it is now
+
+  const int32_t j = frame_drawn_join;
+  row[100] = row[101] = 1;
+  row[101 + j] = 1;     // within the join of 101
+  row[300] = 1;         // far from both
+  note_frame_row_drawn(y, 0, frame_width - 1);
+  note_frame_row_drawn(other, 0, frame_width - 1);  // not compared: as noted
+  narrow_frame_drawn();
+  EXPECT_EQ(ends_of(frame_drawn_in_row(y)), (std::vector<int32_t>{100, 101 + j, 300, 300}));
+  EXPECT_EQ(ends_of(frame_drawn_in_row(other)), (std::vector<int32_t>{0, frame_width - 1}));
+
+  // Left unshown: the next frame puts 100 back as shown and leaves 300 as it
+  // is, noting neither. 300 still differs from what the display shows.
+  keep_frame_drawn();
+  clear_frame_drawn();
+  row[100] = 0x123456u;
+  narrow_frame_drawn();
+  EXPECT_EQ(ends_of(frame_drawn_in_row(y)), (std::vector<int32_t>{101, 101 + j, 300, 300}));
+  clear_frame_drawn();  // shown
+
+  // Nothing differs now: a row noted whole narrows to nothing.
+  note_frame_row_drawn(y, 0, frame_width - 1);
+  narrow_frame_drawn();
+  EXPECT_TRUE(untouched(frame_drawn_in_row(y)));
+  clear_frame_drawn();
+}
+
 // Pixels of the Frame that differ from `before` and lie outside the record;
 // `before` is brought up to date.
 int64_t pixels_missed(std::vector<uint32_t>& before) {
@@ -221,6 +263,7 @@ std::vector<uint32_t> last_shown(frame_width * frame_height);
 
 void check_shown_frame(int64_t call) {
   ++figures.shown;
+  narrow_frame_drawn();  // as a presenter that scales asks for it
   if (call == 1) figures.first_call_everywhere = frame_drawn_everywhere() ? 1 : 0;
   int64_t recorded = 0, changed = 0, changed_spans = 0, rows = 0;
   for (int32_t y = 0; y < frame_height; ++y) {

@@ -190,10 +190,12 @@ void full_screen_copy_sharp(benchmark::State& state) {
 using Scaler = WrittenBands (*)(const uint32_t*, int32_t, int32_t, RowConverter, int32_t,
                                 const PixelArea&, const AreaPart&, const ChangedColumns*);
 
-// The frame step's record as spans, then cleared as the driver clears it
-// once the frame is shown; nullptr where it counts as drawn everywhere.
+// The frame step's record as spans, narrowed as the driver narrows it, then
+// cleared as the driver clears it once the frame is shown; nullptr where it
+// counts as drawn everywhere.
 const ChangedColumns* drawn_since_shown() {
   static ChangedColumns changed;
+  narrow_frame_drawn();
   const bool everywhere = frame_drawn_everywhere();
   changed.spans.clear();
   changed.row_start.assign(1, 0);
