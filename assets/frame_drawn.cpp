@@ -38,10 +38,6 @@ void join_next(RowSpan* row, int32_t* n, int32_t k) {
   --*n;
 }
 
-}  // namespace
-
-namespace {
-
 // Adds a span to a row of n spans anywhere: after the spans that end before
 // it (counting the join), joining those it meets.
 void insert_span(RowSpan* row, int32_t* n, const RowSpan& added) {
