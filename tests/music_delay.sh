@@ -8,8 +8,10 @@
 #      and the show plays with none.
 #   3. The capture program with a delay set: its WAV is the one without.
 # Times are read from the recording: the recorder's position when the
-# program starts and when Escape is sent, against the first and the last
-# sound after them.
+# program's window is found and when Escape is sent, against the first and
+# the last sound after them. The window opens once the data and the music
+# are loaded and the sound server answered, which take longer or shorter on
+# a busy machine; the show's clock starts with it.
 # Arguments: intro-windowed, music-test-data, intro-capture.
 source "$(dirname "$0")/window/lib.sh"
 source "$(dirname "$0")/pulse_lib.sh"
@@ -41,13 +43,12 @@ silence_after_sound() {
 ms_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", 1000 * (b - a) }'; }
 
 # Runs the show with QVX_SOUND_DELAY=$2 (unset when empty) as run $1, with
-# Escape after the music's first second: sets $first (ms from the start to
-# the first note) and $last (ms from Escape to the sound's end).
+# Escape after the music's first second: sets $first (ms from the window
+# found to the first note) and $last (ms from Escape to the sound's end).
 show_run() {
   local name=$1 delay=$2 started sent
   pulse_record hall "$name" $rate
   local recorder=$WIN_PID
-  started=$(recorded "$WIN_TMP/$name.raw")
   if [ -n "$delay" ]; then
     QVX_SOUND_DELAY=$delay win_run "$WIN_TMP" "$name" "$intro"
   else
@@ -55,6 +56,7 @@ show_run() {
   fi
   local show=$WIN_PID
   win_find_window "$title" 20
+  started=$(recorded "$WIN_TMP/$name.raw")
   win_wait_until 40 "$name: no music recorded within 40 s of the window" \
     pulse_sound_recorded 1 $rate "$WIN_TMP/$name.raw"
   first=$(ms_between "$started" "$(pulse_leading_silence $rate "$WIN_TMP/$name.raw")")
@@ -72,9 +74,9 @@ show_run() {
 # True when $1 ms, less the delay $2, is within $5 frames of the runs
 # without a delay ($3 and $4): a run's start and its Escape land on a frame
 # and an output buffer of their own, which those two runs span. The first
-# note is timed from the program's start, which takes tens of ms more or
-# less on a busy machine (CI builds beside the tests): six frames there,
-# still far from the 300 ms looked for; three from Escape to the fade's end.
+# note is timed from the window found, which is looked for every 100 ms:
+# nine frames there, still far from the 300 ms looked for; three from
+# Escape to the fade's end.
 near_none() {
   awk -v g="$1" -v d="$2" -v a="$3" -v b="$4" -v n="$5" -v f=$frame_ms 'BEGIN {
     low = a < b ? a : b; high = a < b ? b : a
@@ -93,7 +95,7 @@ for turn in 1 2; do
       win_fail "QVX_SOUND_DELAY=$delay: the program said: $(cat "$WIN_TMP/$name.err")"
     firsts[$turn${delay:-0}]=$first
     lasts[$turn${delay:-0}]=$last
-    echo "turn $turn, delay ${delay:-none}: first note ${first} ms after the start," \
+    echo "turn $turn, delay ${delay:-none}: first note ${first} ms after the window," \
       "the fade's end ${last} ms after Escape"
   done
 done
@@ -103,7 +105,7 @@ start_timed=$([ "${QVX_START_UNTIMED:-0}" = 1 ] && echo 0 || echo 1)
 for delay in +300 -300; do
   for turn in 1 2; do
     [ "$start_timed" = 0 ] ||
-      near_none "${firsts[$turn$delay]}" "$delay" "${firsts[10]}" "${firsts[20]}" 6 ||
+      near_none "${firsts[$turn$delay]}" "$delay" "${firsts[10]}" "${firsts[20]}" 9 ||
       win_fail "QVX_SOUND_DELAY=$delay, turn $turn: the first note is not $delay ms off the runs without"
     near_none "${lasts[$turn$delay]}" "$delay" "${lasts[10]}" "${lasts[20]}" 3 ||
       win_fail "QVX_SOUND_DELAY=$delay, turn $turn: the fade's end is not $delay ms off the runs without"
@@ -116,13 +118,13 @@ while IFS='|' read -r name delay; do
   said="QVX_SOUND_DELAY=$delay is not a delay from -500 to +500 ms; the show plays with none."
   [ "$(cat "$WIN_TMP/$name.err")" = "$said" ] || win_fail "$name: standard error '$(cat "$WIN_TMP/$name.err")'"
   if [ "$start_timed" = 1 ]; then
-    near_none "$first" 0 "${firsts[10]}" "${firsts[20]}" 6 ||
-      win_fail "$name: the first note ${first} ms after the start, not as without a delay"
+    near_none "$first" 0 "${firsts[10]}" "${firsts[20]}" 9 ||
+      win_fail "$name: the first note ${first} ms after the window, not as without a delay"
   else
     near_none "$last" 0 "${lasts[10]}" "${lasts[20]}" 3 ||
       win_fail "$name: the fade's end ${last} ms after Escape, not as without a delay"
   fi
-  echo "$name: said in one line; first note ${first} ms after the start"
+  echo "$name: said in one line; first note ${first} ms after the window"
 done <<'TABLE'
 out_of_range|+501
 not_a_number|soon
