@@ -1,6 +1,8 @@
 #include "effects/rotozoom.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "assets/data_format.h"
 #include "assets/frame_area.h"
@@ -13,8 +15,11 @@
 // The Background never changes during the show, so its holes are mapped
 // once (effects/key_spans.h): the upper band is drawn span by span and the
 // composite copies the picture between the spans, with no key test per pixel.
-// The runs are drawn eight pixels a step with SSE2 (every x86-64). Both give
-// the same pixels as the plain per-pixel loops below; building with
+// The runs are drawn eight pixels a step with SSE2 (every x86-64), and where
+// the texture has at most 256 colours (as the data file's has) they read it
+// as a byte a texel and a table of its colours: a quarter of the texture's
+// memory, which has left the caches in the wait between two frames. Both
+// give the same pixels as the plain per-pixel loops below; building with
 // QVX_PLAIN_PIXELS defined keeps the plain loops alone.
 #if defined(QVX_PLAIN_PIXELS)
 #define QVX_KEY_SPANS 0
@@ -39,6 +44,12 @@ namespace {
 constexpr int32_t upper_band_rows = 180;  // screen rows 0-179, drawn at key pixels only
 constexpr int32_t lower_band_top = 420;   // screen rows 420-479, drawn at every pixel
 
+// The Texture as index_texture found it: each texel's colour as an index
+// into texture_colours, where texture_indexed.
+uint8_t texture_indices[texture_size * texture_size];
+uint32_t texture_colours[256];
+bool texture_indexed = false;
+
 // A table entry times the zoom as a 32-bit signed product, shifted right by
 // 8; wider bits never reach a texel, so the wrap-around is harmless.
 uint32_t zoomed_step(int32_t table_entry, uint32_t zoom) {
@@ -61,10 +72,18 @@ uint32_t texel_at(uint32_t u, uint32_t v) { return Texture[(u & 0xFF00) | ((v >>
 }
 
 #if QVX_ROTOZOOM_SSE2
+// Texel `index` (row * 256 + column), from the byte a texel where there is one.
+template <bool indexed>
+uint32_t texel_of(int32_t index) {
+  if constexpr (indexed) return texture_colours[texture_indices[index]];
+  return Texture[index];
+}
+
 // Eight pixels a step. Only bits 8-15 of u and v reach a texel and carries run
 // upwards only, so 16-bit lanes holding their low halves are enough: lane k
 // holds u and v of pixel x + k, and each step adds eight times du_x and dv_x.
 // The last step of a run that is no multiple of eight stores only its pixels.
+template <bool indexed>
 void draw_run_sse2(uint32_t* out, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_x,
                    int32_t count) {
   const __m128i steps_to_lane = _mm_setr_epi16(1, 2, 3, 4, 5, 6, 7, 8);
@@ -82,17 +101,17 @@ void draw_run_sse2(uint32_t* out, uint32_t u, uint32_t v, uint32_t du_x, uint32_
     const __m128i index = _mm_or_si128(_mm_and_si128(us, row_bits), _mm_srli_epi16(vs, 8));
     if (count - x >= 8) {
       uint32_t* group = out + x;
-      group[0] = Texture[_mm_extract_epi16(index, 0)];
-      group[1] = Texture[_mm_extract_epi16(index, 1)];
-      group[2] = Texture[_mm_extract_epi16(index, 2)];
-      group[3] = Texture[_mm_extract_epi16(index, 3)];
-      group[4] = Texture[_mm_extract_epi16(index, 4)];
-      group[5] = Texture[_mm_extract_epi16(index, 5)];
-      group[6] = Texture[_mm_extract_epi16(index, 6)];
-      group[7] = Texture[_mm_extract_epi16(index, 7)];
+      group[0] = texel_of<indexed>(_mm_extract_epi16(index, 0));
+      group[1] = texel_of<indexed>(_mm_extract_epi16(index, 1));
+      group[2] = texel_of<indexed>(_mm_extract_epi16(index, 2));
+      group[3] = texel_of<indexed>(_mm_extract_epi16(index, 3));
+      group[4] = texel_of<indexed>(_mm_extract_epi16(index, 4));
+      group[5] = texel_of<indexed>(_mm_extract_epi16(index, 5));
+      group[6] = texel_of<indexed>(_mm_extract_epi16(index, 6));
+      group[7] = texel_of<indexed>(_mm_extract_epi16(index, 7));
     } else {
       _mm_store_si128(reinterpret_cast<__m128i*>(texel_index), index);
-      for (int32_t k = 0; k < count - x; ++k) out[x + k] = Texture[texel_index[k]];
+      for (int32_t k = 0; k < count - x; ++k) out[x + k] = texel_of<indexed>(texel_index[k]);
     }
     us = _mm_add_epi16(us, step_u);
     vs = _mm_add_epi16(vs, step_v);
@@ -103,7 +122,10 @@ void draw_run_sse2(uint32_t* out, uint32_t u, uint32_t v, uint32_t du_x, uint32_
 // Every pixel of a run.
 void draw_run(uint32_t* out, uint32_t u, uint32_t v, uint32_t du_x, uint32_t dv_x, int32_t count) {
 #if QVX_ROTOZOOM_SSE2
-  draw_run_sse2(out, u, v, du_x, dv_x, count);
+  if (texture_indexed)
+    draw_run_sse2<true>(out, u, v, du_x, dv_x, count);
+  else
+    draw_run_sse2<false>(out, u, v, du_x, dv_x, count);
 #else
   draw_run_plain(out, nullptr, u, v, du_x, dv_x, count);
 #endif
@@ -126,6 +148,29 @@ void draw_keyed_row(int32_t y, uint32_t u, uint32_t v, uint32_t du_x, uint32_t d
 }
 
 }  // namespace
+
+void index_texture() {
+  // Each colour's index, found through an open table twice as large as the
+  // most colours can fill: slot_colour holds an index or -1.
+  constexpr uint32_t slots = 512;
+  int16_t slot_colour[slots];
+  std::fill(std::begin(slot_colour), std::end(slot_colour), int16_t{-1});
+  int16_t colours = 0;
+  texture_indexed = false;
+  for (int32_t i = 0; i < texture_size * texture_size; ++i) {
+    const uint32_t texel = Texture[i];
+    uint32_t slot = (texel * 2654435761u) >> 23;
+    while (slot_colour[slot] >= 0 && texture_colours[slot_colour[slot]] != texel)
+      slot = (slot + 1) % slots;
+    if (slot_colour[slot] < 0) {
+      if (colours == 256) return;  // more colours than a byte names: the texels as they stand
+      texture_colours[colours] = texel;
+      slot_colour[slot] = colours++;
+    }
+    texture_indices[i] = static_cast<uint8_t>(slot_colour[slot]);
+  }
+  texture_indexed = true;
+}
 
 void init_rotozoom_state() {
   roto_origin_u = 0x8000;

@@ -11,6 +11,11 @@ extern int32_t roto_zoom_step;   // -1 or +1, negated beyond 150..350
 extern uint8_t roto_angle;       // 256 steps a turn, wraps
 extern int32_t roto_angle_step;  // steps a frame step: 1
 
+// Takes the Texture as it now stands for the rotozoom to draw: with at most
+// 256 colours it reads a byte a texel (the same pixels). Called once the
+// Texture is decoded, and again whenever it is written.
+void index_texture();
+
 // Start values: origin (0x8000, 0), zoom 275 falling, angle 0 turning by 1.
 void init_rotozoom_state();
 

@@ -152,6 +152,7 @@ void prepare_scene() {
   closing_low = -2;
   closing_high = 482;
   decode_indexed_images();
+  index_texture();
   map_key_spans();
   // The rows without holes hold the picture laid again under the text and
   // the snake every frame, which mostly redraw what they drew before: a

@@ -33,6 +33,7 @@ class Rotozoom : public ::testing::Test {
   void SetUp() override {
     for (uint32_t r = 0; r < 256; ++r)
       for (uint32_t q = 0; q < 256; ++q) Texture[r * 256 + q] = texel_naming(r, q);
+    index_texture();
     std::fill(std::begin(Background), std::end(Background), key_pixel);
     map_key_spans();
     std::fill(std::begin(Frame), std::end(Frame), sentinel);

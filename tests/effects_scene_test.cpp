@@ -153,6 +153,7 @@ class Scene : public ::testing::Test {
       Texture[i] = random();
       model.texture[i] = bytes_of(Texture[i]);
     }
+    index_texture();
     for (int i = 0; i < 640 * 480; ++i) {
       Frame[i] = random();
       model.frame[i] = bytes_of(Frame[i]);

@@ -205,6 +205,7 @@ TEST(FrameDrawnRecord, HoldsTheChangesOfFrameStepsOverHolesInEveryRow) {
   }
   map_key_spans();
   for (uint32_t& p : Texture) p = random();
+  index_texture();
   for (uint32_t& p : Frame) p = random();
   note_drawn_everywhere();
   std::vector<uint32_t> before(Frame, Frame + frame_width * frame_height);

@@ -121,6 +121,7 @@ TEST_F(FastPixels, RotozoomDrawsTheModelsPixelsForEveryKeyPatternAndAngle) {
   const uint32_t zooms[] = {149, 150, 256,  275,     351,        0,
                             1,   255, 4096, 0x10000, 0x7FFFFFFF, 0xFFFFFFFF};
   fill_random(Texture, texture_size * texture_size, random);
+  index_texture();
   int32_t draws = 0;
   for (Keys keys : patterns) {
     fill_background(keys, random);
@@ -144,6 +145,33 @@ TEST_F(FastPixels, RotozoomDrawsTheModelsPixelsForEveryKeyPatternAndAngle) {
     }
   }
   EXPECT_EQ(draws, 7 * 256);
+}
+
+// A texture of few colours is read as a byte a texel; one colour more than a
+// byte names, as it stands. Either way the model's pixels.
+TEST_F(FastPixels, RotozoomDrawsTheModelsPixelsFromATextureOfFewColours) {
+  const int32_t colour_counts[] = {1, 2, 255, 256, 257};
+  fill_background(Keys::runs, random);
+  for (int32_t colours : colour_counts) {
+    std::vector<uint32_t> palette(static_cast<size_t>(colours));
+    for (uint32_t& c : palette) c = random();
+    // Each colour at least once, the rest anywhere.
+    for (int32_t i = 0; i < texture_size * texture_size; ++i)
+      Texture[i] = palette[static_cast<size_t>(i < colours ? i : random() % colours)];
+    std::shuffle(Texture, Texture + texture_size * texture_size, random);
+    index_texture();
+    for (uint32_t angle = 0; angle < 256; angle += 17) {
+      const uint32_t zoom = 150 + angle;
+      const uint32_t origin_u = random(), origin_v = random();
+      fill_random(Frame, pixel_count, random);
+      std::copy(Frame, Frame + pixel_count, model_frame.begin());
+      rotozoom_draw(origin_u, origin_v, zoom, angle);
+      model_rotozoom(origin_u, origin_v, zoom, angle);
+      SCOPED_TRACE(::testing::Message() << colours << " colours, angle " << angle);
+      expect_frame_is_model("rotozoom");
+      if (HasFailure()) return;
+    }
+  }
 }
 
 TEST_F(FastPixels, CompositeRestoresExactlyTheNonKeyPixels) {
@@ -175,6 +203,7 @@ TEST_F(FastPixels, DrawingIntoTheHolesGivesTheSameFrameAfterTheComposite) {
   const Keys patterns[] = {Keys::none, Keys::all,       Keys::random_half, Keys::sparse,
                            Keys::runs, Keys::alternate, Keys::near_misses};
   fill_random(Texture, texture_size * texture_size, random);
+  index_texture();
   init_box_layout();
   for (Keys keys : patterns) {
     fill_background(keys, random);
