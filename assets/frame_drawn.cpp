@@ -6,6 +6,13 @@
 
 #include "assets/images.h"
 
+// The narrowing compares eight columns a step with SSE2 (every x86-64),
+// giving the same spans as the plain loop; QVX_PLAIN_PIXELS keeps it alone.
+#if defined(__SSE2__) && !defined(QVX_PLAIN_PIXELS)
+#define QVX_NARROW_SSE2 1
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr DrawnRows no_rows{INT32_MAX, INT32_MIN};
@@ -105,31 +112,40 @@ void compare_frame_row_drawn(int32_t y) {
 
 namespace {
 
+// Column x differs: it joins the piece open within the join (or, past the
+// most spans, the last one), else opens a piece of its own.
+void add_changed_column(int32_t x, RowSpan* out, int32_t* n) {
+  if (*n > 0 && (x - out[*n - 1].last <= frame_drawn_join || *n == frame_drawn_most)) {
+    out[*n - 1].last = static_cast<int16_t>(x);
+  } else {
+    out[*n] = RowSpan{static_cast<int16_t>(x), static_cast<int16_t>(x)};
+    ++*n;
+  }
+}
+
 // Columns first..last of row y that differ from the frame last shown, added
-// to `out` (n of them), pieces closer than the join joined, past the most
-// spans the last one grown.
+// to `out` (n of them), each in turn as add_changed_column takes it.
 void add_changed(int32_t y, int32_t first, int32_t last, RowSpan* out, int32_t* n) {
   const uint32_t* now = Frame + y * frame_width;
   const uint32_t* was = shown + y * frame_width;
-  constexpr int32_t block = 8;
-  for (int32_t x = first; x <= last; ++x) {
-    // Eight at a time where no piece is open close by.
-    if (x + block <= last + 1 && (*n == 0 || x - out[*n - 1].last > frame_drawn_join)) {
-      uint32_t differ = 0;
-      for (int32_t i = 0; i < block; ++i) differ |= now[x + i] ^ was[x + i];
-      if (differ == 0) {
-        x += block - 1;
-        continue;
-      }
-    }
-    if (now[x] == was[x]) continue;
-    if (*n > 0 && (x - out[*n - 1].last <= frame_drawn_join || *n == frame_drawn_most)) {
-      out[*n - 1].last = static_cast<int16_t>(x);
-    } else {
-      out[*n] = RowSpan{static_cast<int16_t>(x), static_cast<int16_t>(x)};
-      ++*n;
-    }
+  int32_t x = first;
+#if QVX_NARROW_SSE2
+  // Eight columns a step, compared four at a time: the rows compared are
+  // mostly as they were, and only a column that differs costs more.
+  for (; x + 8 <= last + 1; x += 8) {
+    const auto* a = reinterpret_cast<const __m128i*>(now + x);
+    const auto* b = reinterpret_cast<const __m128i*>(was + x);
+    const int same_low =
+        _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(a), _mm_loadu_si128(b))));
+    const int same_high = _mm_movemask_ps(
+        _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1))));
+    for (unsigned differ = ~static_cast<unsigned>(same_low | same_high << 4) & 0xFFu; differ != 0;
+         differ &= differ - 1)
+      add_changed_column(x + __builtin_ctz(differ), out, n);
   }
+#endif
+  for (; x <= last; ++x)
+    if (now[x] != was[x]) add_changed_column(x, out, n);
 }
 
 // What the display shows now of the compared rows: the frame just shown.

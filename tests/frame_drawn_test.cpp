@@ -170,6 +170,60 @@ TEST(FrameDrawnRecord, ComparedRowsNarrowToWhatDiffersFromTheFrameLastShown) {
   clear_frame_drawn();
 }
 
+// Narrowed spans are those of a plain walk over each noted span's columns in
+// turn, for differences sparse, in runs and everywhere, in spans starting and
+// ending at any column, and past the most spans a row holds.
+TEST(FrameDrawnRecord, NarrowingGivesThePlainWalksSpans) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> noted;  // first, last, ...: more than the join apart
+    int32_t differ_one_in;       // a column differs with this chance; 0: every 35th
+  };
+  const Case cases[] = {
+      {"sparse over the whole row", {0, frame_width - 1}, 50},
+      {"runs over the whole row", {0, frame_width - 1}, 3},
+      {"everything", {0, frame_width - 1}, 1},
+      {"spans at odd columns", {3, 70, 150, 151, 301, 637}, 4},
+      {"more pieces than a row holds", {0, frame_width - 1}, 0},
+  };
+  std::mt19937 random(7);
+  const int32_t y = 90;
+  uint32_t* row = Frame + y * frame_width;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start_empty();
+    std::fill(row, row + frame_width, 0x00ABCDEFu);
+    compare_frame_row_drawn(y);
+    narrow_frame_drawn();
+    clear_frame_drawn();  // shown as it is
+    for (int round = 0; round < 20; ++round) {
+      std::vector<bool> differs(frame_width);
+      for (int32_t x = 0; x < frame_width; ++x) {
+        differs[x] = c.differ_one_in == 0 ? x % 35 == 0 : random() % c.differ_one_in == 0;
+        row[x] = differs[x] ? 0x00ABCDEFu ^ (1u + random() % 0xFFFFu) : 0x00ABCDEFu;
+      }
+      std::vector<int32_t> expected;  // first, last, ...
+      for (size_t k = 0; k < c.noted.size(); k += 2) {
+        note_frame_row_drawn(y, c.noted[k], c.noted[k + 1]);
+        for (int32_t x = c.noted[k]; x <= c.noted[k + 1]; ++x) {
+          if (!differs[x]) continue;
+          if (!expected.empty() && (x - expected.back() <= frame_drawn_join ||
+                                    expected.size() == 2 * frame_drawn_most))
+            expected.back() = x;
+          else
+            expected.insert(expected.end(), {x, x});
+        }
+      }
+      narrow_frame_drawn();
+      ASSERT_EQ(ends_of(frame_drawn_in_row(y)), expected) << "round " << round;
+      // Put back before the frame counts as shown: the display shows the
+      // plain row again.
+      std::fill(row, row + frame_width, 0x00ABCDEFu);
+      clear_frame_drawn();
+    }
+  }
+}
+
 // Pixels of the Frame that differ from `before` and lie outside the record;
 // `before` is brought up to date.
 int64_t pixels_missed(std::vector<uint32_t>& before) {
