@@ -61,6 +61,17 @@ void make_synthetic_pack() {
       FontStrip[r * 640 + c] = (c % 13 < 12 && (r + c) % 3 != 0) ? 1 : 0;
 }
 
+// The main loop from its start, the same each time.
+void start_show() {
+  prepare_scene();
+  prepare_show();
+  snake_x = 480;  // the snake in place, as it is after the opening
+  // Bring the text onto the screen: a page at rest.
+  page_frames = 100;
+  text_x = 10;
+  for (int i = 0; i < 50; ++i) frame_step_with_text();
+}
+
 void start_up(const char* pack_path) {
   allocate_blocks();
   std::FILE* file = std::fopen(pack_path, "rb");
@@ -72,13 +83,7 @@ void start_up(const char* pack_path) {
     make_synthetic_pack();
     std::printf("data: synthetic\n");
   }
-  prepare_scene();
-  prepare_show();
-  snake_x = 480;  // the snake in place, as it is after the opening
-  // Bring the text onto the screen: a page at rest.
-  page_frames = 100;
-  text_x = 10;
-  for (int i = 0; i < 50; ++i) frame_step_with_text();
+  start_show();
 }
 
 void memcpy_baseline(benchmark::State& state) {
@@ -346,8 +351,11 @@ int main(int argc, char** argv) {
     if (whole != nullptr)
       std::printf("shown frame / baseline copy: %.2f\n", whole->cpu_ns / base->cpu_ns);
   }
-  for (ScaleMode mode : {ScaleMode::sharp, ScaleMode::nearest, ScaleMode::integer})
-    report_area_sent(mode, 600);
+  // Each mode over the same frames: a whole cycle of the pages.
+  for (ScaleMode mode : {ScaleMode::sharp, ScaleMode::nearest, ScaleMode::integer}) {
+    start_show();
+    report_area_sent(mode, 15 * 500);
+  }
   benchmark::Shutdown();
   return 0;
 }
