@@ -27,6 +27,10 @@ FrameArea clip_to_frame(int64_t x0, int64_t x1, int64_t y0, int64_t y1) {
 
 void fill_frame_area(const FrameArea& area, uint32_t colour) {
   note_drawn_over(area);
+  fill_noted_frame_area(area, colour);
+}
+
+void fill_noted_frame_area(const FrameArea& area, uint32_t colour) {
   for (int32_t y = area.y0; y <= area.y1; ++y) {
     uint32_t* row = Frame + y * frame_width;
     for (int32_t x = area.x0; x <= area.x1; ++x) row[x] = colour;

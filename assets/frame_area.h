@@ -18,6 +18,9 @@ FrameArea clip_to_frame(int64_t x0, int64_t x1, int64_t y0, int64_t y1);
 
 // Fills the area with one colour and notes it.
 void fill_frame_area(const FrameArea& area, uint32_t colour);
+// The same for an area inside one already noted (note_drawn_over): a
+// drawing of several parts notes their whole once.
+void fill_noted_frame_area(const FrameArea& area, uint32_t colour);
 
 // Columns first..last of a row; none when first > last.
 struct RowSpan {

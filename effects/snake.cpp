@@ -20,11 +20,13 @@ void draw_square(int32_t x, int32_t y, int32_t width, int32_t height) {
   const int64_t top = y;
   const int64_t right = left + width - 1;
   const int64_t bottom = top + height - 1;
-  fill_frame_area(clip_to_frame(left + 1, right - 1, top + 1, bottom - 1), fill_colour);
-  fill_frame_area(clip_to_frame(left, right, top, top), border_colour);        // top
-  fill_frame_area(clip_to_frame(left, right, bottom, bottom), border_colour);  // bottom
-  fill_frame_area(clip_to_frame(right, right, top, bottom), border_colour);    // right
-  fill_frame_area(clip_to_frame(left, left, top, bottom), border_colour);      // left
+  // The five parts make up the square: it is noted once, as a whole.
+  note_drawn_over(clip_to_frame(left, right, top, bottom));
+  fill_noted_frame_area(clip_to_frame(left + 1, right - 1, top + 1, bottom - 1), fill_colour);
+  fill_noted_frame_area(clip_to_frame(left, right, top, top), border_colour);        // top
+  fill_noted_frame_area(clip_to_frame(left, right, bottom, bottom), border_colour);  // bottom
+  fill_noted_frame_area(clip_to_frame(right, right, top, bottom), border_colour);    // right
+  fill_noted_frame_area(clip_to_frame(left, left, top, bottom), border_colour);      // left
 }
 
 // Smallest square first, so each larger square covers the smaller ones.
