@@ -1,5 +1,7 @@
 #include "effects/snake.h"
 
+#include <algorithm>
+
 #include "assets/frame_area.h"
 #include "assets/images.h"
 #include "effects/animation.h"
@@ -20,8 +22,10 @@ void draw_square(int32_t x, int32_t y, int32_t width, int32_t height) {
   const int64_t top = y;
   const int64_t right = left + width - 1;
   const int64_t bottom = top + height - 1;
-  // The five parts make up the square: it is noted once, as a whole.
-  note_drawn_over(clip_to_frame(left, right, top, bottom));
+  // The five parts make up the square: it is noted once, as a whole (the
+  // corners in either order, as the borders of a square of no width lie).
+  note_drawn_over(clip_to_frame(std::min(left, right), std::max(left, right), std::min(top, bottom),
+                                std::max(top, bottom)));
   fill_noted_frame_area(clip_to_frame(left + 1, right - 1, top + 1, bottom - 1), fill_colour);
   fill_noted_frame_area(clip_to_frame(left, right, top, top), border_colour);        // top
   fill_noted_frame_area(clip_to_frame(left, right, bottom, bottom), border_colour);  // bottom

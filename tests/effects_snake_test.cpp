@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "assets/frame_area.h"
+#include "assets/frame_drawn.h"
 #include "assets/images.h"
 #include "effects/animation.h"
 #include "effects/snake.h"
@@ -78,6 +80,39 @@ TEST_F(Snake, SquaresAreClippedToTheFrame) {
     draw_square(c.x, c.y, c.side, c.side);
     EXPECT_EQ(count_wrong(c.x, c.y, c.side), 0)
         << "square (" << c.x << ", " << c.y << ") side " << c.side;
+  }
+}
+
+// Whatever a square draws lies in both records: the composite's (what to lay
+// the picture over again) and the presenters' (what to show), for squares
+// inside and cut by the Frame's edges, and rectangles of no width or height.
+TEST_F(Snake, EveryPixelASquareDrawsIsInBothRecords) {
+  struct Case {
+    int x, y, width, height;
+  };
+  const Case cases[] = {{300, 200, 47, 47}, {620, 300, 47, 47}, {-20, -20, 47, 47},
+                        {100, 478, 3, 3},   {10, 10, 1, 1},     {10, 10, 2, 2},
+                        {10, 10, 0, 5},     {10, 10, 5, 0},     {0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    clear_frame();
+    clear_drawn_over();
+    clear_frame_drawn();
+    clear_frame_drawn();
+    draw_square(c.x, c.y, c.width, c.height);
+    int missed = 0;
+    for (int y = 0; y < frame_height; ++y) {
+      const RowSpan over = drawn_over_in_row(y);
+      const DrawnSpans drawn = frame_drawn_in_row(y);
+      for (int x = 0; x < frame_width; ++x) {
+        if (frame_at(x, y) == sentinel) continue;
+        const bool in_drawn = std::any_of(drawn.begin(), drawn.end(), [x](const RowSpan& s) {
+          return s.first <= x && x <= s.last;
+        });
+        missed += !(over.first <= x && x <= over.last) + !in_drawn;
+      }
+    }
+    EXPECT_EQ(missed, 0) << "square (" << c.x << ", " << c.y << ") " << c.width << " x "
+                         << c.height;
   }
 }
 
