@@ -462,6 +462,22 @@ win_wait_exit() {
   fi
   wait "$pid"
   WIN_STATUS=$?
+  # In sanitizer builds the leak check at exit stops every thread through a
+  # tracer thread of its own, which once in a long while crashes on a thread
+  # that is ending (seen under the card's tests, on two busy cores): it says
+  # "LeakSanitizer has encountered a fatal error" and reports nothing. The
+  # checker failed, not the program, whose own status was 0.
+  if [ "$WIN_STATUS" = 86 ] && [ "$pid" = "$WIN_PID" ] &&
+    win_leak_check_crashed "$WIN_TMP/$WIN_NAME.err"; then
+    echo "note: the leak check itself crashed as $WIN_NAME ended; it reported no leak" >&2
+    WIN_STATUS=0
+  fi
+}
+
+# Whether the log holds the leak checker's own crash and no report of a fault.
+win_leak_check_crashed() {
+  grep -q 'LeakSanitizer has encountered a fatal error' "$1" 2>/dev/null &&
+    ! grep -q -e 'ERROR: [A-Za-z]*Sanitizer' -e 'runtime error:' -e 'SUMMARY: ' "$1"
 }
 
 # The title as an anchored extended regular expression matching it literally.
