@@ -466,10 +466,12 @@ win_wait_exit() {
   # tracer thread of its own, which once in a long while crashes on a thread
   # that is ending (seen under the card's tests, on two busy cores): it says
   # "LeakSanitizer has encountered a fatal error" and reports nothing. The
-  # checker failed, not the program, whose own status was 0.
+  # checker failed, not the program, whose own status was 0 and whose
+  # standard error is what is left without the checker's lines.
   if [ "$WIN_STATUS" = 86 ] && [ "$pid" = "$WIN_PID" ] &&
     win_leak_check_crashed "$WIN_TMP/$WIN_NAME.err"; then
     echo "note: the leak check itself crashed as $WIN_NAME ended; it reported no leak" >&2
+    win_drop_leak_check_lines "$WIN_TMP/$WIN_NAME.err"
     WIN_STATUS=0
   fi
 }
@@ -478,6 +480,16 @@ win_wait_exit() {
 win_leak_check_crashed() {
   grep -q 'LeakSanitizer has encountered a fatal error' "$1" 2>/dev/null &&
     ! grep -q -e 'ERROR: [A-Za-z]*Sanitizer' -e 'runtime error:' -e 'SUMMARY: ' "$1"
+}
+
+# Moves the leak checker's own lines out of FILE, a program's standard error,
+# into FILE.leak-check, so that the checks of what the program wrote read the
+# program's lines alone.
+win_drop_leak_check_lines() {
+  local checker='^Tracer caught signal |^==[0-9]+==(LeakSanitizer has encountered a fatal error|HINT: )'
+  grep -E "$checker" "$1" >"$1.leak-check" || true
+  grep -vE "$checker" "$1" >"$1.program" || true
+  mv "$1.program" "$1"
 }
 
 # The title as an anchored extended regular expression matching it literally.
