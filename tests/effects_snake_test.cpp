@@ -96,7 +96,7 @@ TEST_F(Snake, EveryPixelASquareDrawsIsInBothRecords) {
   for (const Case& c : cases) {
     clear_frame();
     clear_drawn_over();
-    clear_frame_drawn();
+    clear_frame_drawn();  // twice: neither the start nor a kept frame is in the way
     clear_frame_drawn();
     draw_square(c.x, c.y, c.width, c.height);
     int missed = 0;

@@ -476,9 +476,12 @@ win_wait_exit() {
   fi
 }
 
+# What the leak checker says when it crashed itself.
+WIN_LEAK_CHECK_CRASH='LeakSanitizer has encountered a fatal error'
+
 # Whether the log holds the leak checker's own crash and no report of a fault.
 win_leak_check_crashed() {
-  grep -q 'LeakSanitizer has encountered a fatal error' "$1" 2>/dev/null &&
+  grep -q "$WIN_LEAK_CHECK_CRASH" "$1" 2>/dev/null &&
     ! grep -q -e 'ERROR: [A-Za-z]*Sanitizer' -e 'runtime error:' -e 'SUMMARY: ' "$1"
 }
 
@@ -486,7 +489,7 @@ win_leak_check_crashed() {
 # into FILE.leak-check, so that the checks of what the program wrote read the
 # program's lines alone.
 win_drop_leak_check_lines() {
-  local checker='^Tracer caught signal |^==[0-9]+==(LeakSanitizer has encountered a fatal error|HINT: )'
+  local checker="^Tracer caught signal |^==[0-9]+==($WIN_LEAK_CHECK_CRASH|HINT: )"
   grep -E "$checker" "$1" >"$1.leak-check" || true
   grep -vE "$checker" "$1" >"$1.program" || true
   mv "$1.program" "$1"
